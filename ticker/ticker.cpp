@@ -36,10 +36,7 @@ Ticker::Ticker(Program& program) : Form(program.runtime, "Ticker"), program_(pro
     WireDragging();
 }
 
-bool Ticker::isLoaded(const Form& frm) const {
-    const auto& forms = runtime().Forms();
-    return std::any_of(forms.begin(), forms.end(), [&](const Form* f) { return f == &frm; });
-}
+bool Ticker::isLoaded(const Form& frm) const { return runtime().IsLoaded(frm); }
 
 std::string Ticker::Stored(const char* name) const {
     return GetString::GetStringValue(runtime(), HKEY_CURRENT_USER, Registry2::kMainKey, name);
@@ -281,7 +278,7 @@ void Ticker::Form_Load() {
         "True")
         program_.charts().Show();
     // With the chart window open, its place decides the docking, not the stored flag.
-    if (isLoaded(program_.charts())) Docking::UpdateDockedWithCharts(program_, *this);
+    if (program_.loadedCharts()) Docking::UpdateDockedWithCharts(program_, *this);
 
     // One record is enough for a first request: the cursor stays on it. An empty list
     // drops the previous list's request, so its figures are not fetched again.
