@@ -86,14 +86,14 @@ void Charts::InitializeComponent() {
     lblLoading.setWidth(735);
     lblLoading.setHeight(195);
     lblLoading.setCaption("Loading...");
-    lblLoading.setFont(Font{"Arial", 8, true});
+    lblLoading.setFont(Font{.Name = "Arial", .Size = 8, .Bold = true});
     lblLoading.setForeColor(kLabelColor);
     lblLoading.setTransparent(true);
     lblLoading.setAlignment(Alignment::Center);
     lblLoading.setAutoSize(true);  // whole, centred on its designed box
 
     for (Label* label : {&lblSymbol, &lblChartType}) {
-        label->setFont(Font{"Arial", 7, true});
+        label->setFont(Font{.Name = "Arial", .Size = 7, .Bold = true});
         label->setForeColor(kLabelColor);
         label->setTransparent(true);
         label->setShrinkToFit(true);
@@ -251,7 +251,7 @@ void Charts::Form_Load() {
 
 // ---- Saving ------------------------------------------------------------------------------
 
-void Charts::Save(bool withDocked) {
+void Charts::Save(WithDocked docked) {
     Runtime& rt = runtime();
     Registry2::CreateNewKey(rt, HKEY_CURRENT_USER, Registry2::kChartKey);
     auto store = [&rt](std::string_view name, const std::string& value) {
@@ -261,21 +261,21 @@ void Charts::Save(bool withDocked) {
     store("Chart Type", lblChartType.Caption());
     store("Left", SingleToText(Left()));
     store("Top", SingleToText(Top()));
-    if (withDocked) store("Docked", BooleanToText(Docked));
+    if (docked == WithDocked::Yes) store("Docked", BooleanToText(Docked));
 }
 
-void Charts::Form_Unload(int&) { Save(true); }
+void Charts::Form_Unload(int&) { Save(WithDocked::Yes); }
 
 // The captions and the place outlive the unload, so a window that was ever open saves
 // what it last showed; one that never opened has nothing to save.
 void Charts::Form_Terminate() {
-    if (everLoaded_) Save(false);
+    if (everLoaded_) Save(WithDocked::No);
 }
 
 // ---- Handlers ----------------------------------------------------------------------------
 
 void Charts::picExit_Click() {
-    Save(true);
+    Save(WithDocked::Yes);
     Unload();
 }
 

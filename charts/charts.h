@@ -81,7 +81,8 @@ private:
     void PlaceFromStoredPosition();
     void PlaceDockedToTicker();
     void FitDockedPairIntoWorkArea();
-    void Save(bool withDocked);
+    enum class WithDocked { No, Yes };
+    void Save(WithDocked docked);
     void StoreChart();
 
     Program& program_;

@@ -31,7 +31,7 @@ void NewChartSymbol::InitializeComponent() {
     cmdCancel.setCancel(true);
     lblSymbolLookup.Move(120, 1020, 1200, 195);
     lblSymbolLookup.setCaption("Symbol Lookup");
-    lblSymbolLookup.setFont(Font{"MS Sans Serif", 8.25f, false, false, true});
+    lblSymbolLookup.setFont(Font{.Name = "MS Sans Serif", .Size = 8.25f, .Underline = true});
     lblSymbolLookup.setForeColor(RGB(0, 0, 255));
     lblSymbolLookup.setMousePointer(MousePointers::vbArrow);
     lblSymbolLookup.setToolTipText(

@@ -21,7 +21,7 @@ QWidget* MultiLineTextBox::CreateWidget(QWidget* parent) {
     area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     QObject::connect(area, &QPlainTextEdit::textChanged, [this, area] {
         QString typed = area->toPlainText();
-        if (typed != Shown(Text())) setText(typed.replace('\n', QStringLiteral("\r\n")).toStdString());
+        if (typed != Shown(Text())) TypedText(typed.replace('\n', QStringLiteral("\r\n")).toStdString());
     });
     return area;
 }

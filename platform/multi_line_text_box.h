@@ -2,11 +2,11 @@
 // A text box of several lines, with a vertical scroll bar when they do not fit; lines are
 // separated by CR LF in Text, as the classic multi-line box keeps them.
 
-#include "platform/text_box.h"
+#include "platform/text_control.h"
 
-class MultiLineTextBox : public TextBox {
+class MultiLineTextBox : public TextControl {
 public:
-    using TextBox::TextBox;
+    using TextControl::TextControl;
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;

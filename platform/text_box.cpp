@@ -38,25 +38,13 @@ public:
     TypingLimit* typingLimit;
 };
 
-void TextBox::setText(std::string text) {
-    if (text == text_) return;
-    text_ = std::move(text);
-    Apply();
-    if (OnChange) OnChange();
-}
-
 void TextBox::setMaxLength(int maxLength) {
     maxLength_ = maxLength < 0 ? 0 : maxLength;
     Apply();
 }
 
-void TextBox::TypedText(std::string text) {
-    text_ = std::move(text);
-    if (OnChange) OnChange();
-}
-
 void TextBox::ResetOwnProperties() {
-    text_.clear();
+    TextControl::ResetOwnProperties();
     maxLength_ = 0;
 }
 
@@ -66,7 +54,7 @@ void TextBox::Apply() {
     Control::Apply();
     auto* edit = static_cast<TextBoxWidget*>(Widget());
     if (!edit) return;
-    QString text = QString::fromStdString(text_);
+    QString text = QString::fromStdString(Text());
     edit->typingLimit->limit = maxLength_;
     edit->typingLimit->shown = text.size();
     if (edit->text() != text) edit->setText(text);

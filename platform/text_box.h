@@ -2,17 +2,14 @@
 // A one-line text box; typing stops at MaxLength characters (0: no limit), while a text
 // set from code is kept whole.
 
-#include "platform/control.h"
+#include "platform/text_control.h"
 
-class TextBox : public Control {
+class TextBox : public TextControl {
 public:
-    using Control::Control;
+    using TextControl::TextControl;
 
-    const std::string& Text() const { return text_; }
-    void setText(std::string text);
     int MaxLength() const { return maxLength_; }
     void setMaxLength(int maxLength);
-    std::function<void()> OnChange;
 
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
@@ -21,7 +18,5 @@ protected:
 
 private:
     friend class TextBoxWidget;
-    void TypedText(std::string text);
-    std::string text_;
     int maxLength_ = 0;
 };

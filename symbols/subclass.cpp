@@ -27,8 +27,10 @@ bool Subclass::Messages(int32_t nMessage) const {
 
 void Subclass::setMessages(int32_t nMessage, bool bSubclass) {
     auto found = std::find(MsgList.begin(), MsgList.end(), nMessage);
-    if (found != MsgList.end() && !bSubclass) MsgList.erase(found);
-    if (found == MsgList.end() && bSubclass) MsgList.push_back(nMessage);
+    // Judged once: an erase leaves found dangling.
+    bool listed = found != MsgList.end();
+    if (listed && !bSubclass) MsgList.erase(found);
+    if (!listed && bSubclass) MsgList.push_back(nMessage);
 }
 
 LRESULT Subclass::CallWndProc(uint32_t& Msg, WPARAM& wParam, LPARAM& lParam) {

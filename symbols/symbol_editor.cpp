@@ -140,12 +140,12 @@ void SymbolEditor::SP500MenuItem_Click() { InsertSymbolRow(*this, "S&P 500", "S&
 void SymbolEditor::Bond30YearMenuItem_Click() { InsertSymbolRow(*this, "30YR", "30 Year Bond"); }
 
 void SymbolEditor::SymbolMenu_Click() {
-    bool any = ScanSelectedRows(true).count > 0;
+    bool any = ScanSelectedRows(MakeSelected::Yes).count > 0;
     PropertiesMenuItem2.setEnabled(any);
     DeleteSymbolMenuItem2.setEnabled(any);
 }
 
-SymbolEditor::SelectionScan SymbolEditor::ScanSelectedRows(bool makeSelected) {
+SymbolEditor::SelectionScan SymbolEditor::ScanSelectedRows(MakeSelected makeSelected) {
     SelectionScan scan;
     ListItemCollection& items = ListView1.ListItems;
     int rows = items.Count();
@@ -154,7 +154,7 @@ SymbolEditor::SelectionScan SymbolEditor::ScanSelectedRows(bool makeSelected) {
         if (!row.Selected()) continue;
         ++scan.count;
         scan.last = row.Index();
-        if (makeSelected) ListView1.setSelectedItem(&row);
+        if (makeSelected == MakeSelected::Yes) ListView1.setSelectedItem(&row);
     }
     return scan;
 }

@@ -99,9 +99,10 @@ private:
         int count = 0;
         int last = 0;  // index of the last selected row, 0 when none
     };
-    // Walks the rows in order; with makeSelected every selected row found becomes the
+    // Walks the rows in order; with MakeSelected::Yes every selected row found becomes the
     // SelectedItem in turn.
-    SelectionScan ScanSelectedRows(bool makeSelected);
+    enum class MakeSelected { No, Yes };
+    SelectionScan ScanSelectedRows(MakeSelected makeSelected);
     void MoveDraggedRow(int dragged, int towards);
     // A list cut short at loading may not be saved: the rest of the file would be lost.
     bool RefuseShortSave();

@@ -20,14 +20,14 @@ void SymbolEditor::ListView1_MouseDown(int Button, int, float x, float y) {
     ListView1.setSelectedItem(ListView1.HitTest(x, y));
     runtime().DoEvents();
     if (!Loaded() || Button != kRightButton) return;
-    bool any = ScanSelectedRows(true).count > 0;
+    bool any = ScanSelectedRows(MakeSelected::Yes).count > 0;
     PropertiesMenuItem.setEnabled(any);
     DeleteSymbolMenuItem.setEnabled(any);
     PopupMenu(EditorMenu);
 }
 
 void SymbolEditor::ListView1_MouseMove(int Button, int, float, float) {
-    int dragged = ScanSelectedRows(false).last;
+    int dragged = ScanSelectedRows(MakeSelected::No).last;
     if (dragged == 0 || ListView1.ListItems.Count() == 0 || Button != kLeftButton) return;
     Dragging = true;
     LastItemIndex = std::to_string(dragged);
@@ -57,7 +57,7 @@ void SymbolEditor::ListView1_DragOver(Control&, float, float y, int) {
         if (h > 0) items.item(h == 1 ? 1 : h - 1).EnsureVisible();
         h = rowUnderPointer();
         if (h > 0) items.item(h == count ? h : h + 1).EnsureVisible();
-        ScanSelectedRows(true);
+        ScanSelectedRows(MakeSelected::Yes);
         ListItem* selected = ListView1.SelectedItem();
         if (selected) {
             int d = selected->Index();
@@ -100,7 +100,7 @@ void SymbolEditor::ListView1_DragDrop(Control&, float, float) {
 void SymbolEditor::ListView1_ItemClick(ListItem&) { ListView1.setDropHighlight(nullptr); }
 
 void SymbolEditor::ListView1_KeyUp(int& KeyCode, int) {
-    bool any = ScanSelectedRows(true).count > 0;
+    bool any = ScanSelectedRows(MakeSelected::Yes).count > 0;
     if (any && KeyCode == KeyCodes::vbKeyDelete)
         ListView1.ListItems.Remove(ListView1.SelectedItem()->Index());
 }

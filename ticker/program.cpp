@@ -29,6 +29,11 @@ Window& Lazy(std::unique_ptr<Window>& slot, Program& program) {
     return *slot;
 }
 
+template <class Window>
+Form* IfLoaded(const std::unique_ptr<Window>& slot, const Runtime& runtime) {
+    return slot && runtime.IsLoaded(*slot) ? slot.get() : nullptr;
+}
+
 }  // namespace
 
 Program::Program(Runtime& runtime_)
@@ -61,9 +66,8 @@ SymbolEditor& Program::symbolEditor() { return Lazy(symbolEditor_, *this); }
 NewSymbol& Program::newSymbol() { return Lazy(newSymbol_, *this); }
 SymbolProperties& Program::symbolProperties() { return Lazy(symbolProperties_, *this); }
 
-Form* Program::loadedCharts() {
-    return charts_ && runtime.IsLoaded(*charts_) ? charts_.get() : nullptr;
-}
+Form* Program::loadedSymbolEditor() { return IfLoaded(symbolEditor_, runtime); }
+Form* Program::loadedCharts() { return IfLoaded(charts_, runtime); }
 UpdateChecker& Program::updateChecker() { return Lazy(updateChecker_, *this); }
 UpdateAvailable& Program::updateAvailable() { return Lazy(updateAvailable_, *this); }
 About& Program::about() { return Lazy(about_, *this); }

@@ -45,9 +45,11 @@ public:
     Ticker& ticker();
     Config& config();
     SymbolEditor& symbolEditor();
+    // The Symbol Manager when it is loaded, else nullptr; asking never builds or loads it.
+    Form* loadedSymbolEditor();
     NewSymbol& newSymbol();
     SymbolProperties& symbolProperties();
-    // The chart window when it is loaded, else nullptr; asking never loads it.
+    // The chart window when it is loaded, else nullptr; asking never builds or loads it.
     Form* loadedCharts();
     UpdateChecker& updateChecker();
     UpdateAvailable& updateAvailable();

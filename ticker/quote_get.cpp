@@ -150,23 +150,25 @@ void QuoteGet::ShowBondQuote() {
     Ticker& ticker = program_.ticker();
     ChangeSign = FirstCharacter(QuoteFields[4]);
     // A field that is not a number leaves its label as the request step left it.
-    auto show = [this](size_t field, std::initializer_list<Label*> labels, bool tooltip = false) {
+    enum class AlsoTooltip { No, Yes };
+    auto show = [this](size_t field, std::initializer_list<Label*> labels,
+                       AlsoTooltip tooltip = AlsoTooltip::No) {
         auto value = TextToDouble(QuoteFields[field]);
         if (!value) return;
         std::string text = DoubleToText(*value * 0.1) + "%";
         for (Label* label : labels) {
             label->setCaption(text);
-            if (tooltip) label->setToolTipText(text);
+            if (tooltip == AlsoTooltip::Yes) label->setToolTipText(text);
         }
     };
-    show(4, {&ticker.Label3}, true);
+    show(4, {&ticker.Label3}, AlsoTooltip::Yes);
     show(1, {&ticker.qLastPrice});
     show(4, {&ticker.qChange});
     show(5, {&ticker.qOpenPrice});
     show(6, {&ticker.qDailyHigh});
     show(7, {&ticker.qDailyLow});
     ticker.qVolume.setCaption(QuoteFields[8]);
-    show(1, {&ticker.Label2}, true);
+    show(1, {&ticker.Label2}, AlsoTooltip::Yes);
     // The conversion drops a leading "+"; put the sign back.
     if (FirstCharacter(ticker.Label3.Caption()) != ChangeSign) {
         ticker.Label3.setCaption(ChangeSign + ticker.Label3.Caption());

@@ -22,8 +22,6 @@ namespace {
 
 Picture Skin(const std::string& name) { return Picture::Load(":/skins/ticker/" + name + ".png"); }
 
-Font Arial(float size, bool bold) { return Font{"Arial", size, bold}; }
-
 }  // namespace
 
 Ticker::Ticker(Program& program) : Form(program.runtime, "Ticker"), program_(program) {
@@ -36,10 +34,7 @@ Ticker::Ticker(Program& program) : Form(program.runtime, "Ticker"), program_(pro
     WireDragging();
 }
 
-bool Ticker::isLoaded(const Form& frm) const {
-    const auto& forms = runtime().Forms();
-    return std::any_of(forms.begin(), forms.end(), [&](const Form* f) { return f == &frm; });
-}
+bool Ticker::isLoaded(const Form& frm) const { return runtime().IsLoaded(frm); }
 
 std::string Ticker::Stored(const char* name) const {
     return GetString::GetStringValue(runtime(), HKEY_CURRENT_USER, Registry2::kMainKey, name);
@@ -87,9 +82,11 @@ void Ticker::DesignLabels() {
         label.setTop(top);
         label.setAutoSize(true);
     };
-    strip(Label1, 220, 0, Arial(8.25f, true));
-    strip(Label2, 1105, 25, Arial(6.75f, false));
-    strip(Label3, 1900, 25, Arial(6.75f, false));
+    const Font symbolFont{.Name = "Arial", .Size = 8.25f, .Bold = true};
+    const Font figureFont{.Name = "Arial", .Size = 6.75f};
+    strip(Label1, 220, 0, symbolFont);
+    strip(Label2, 1105, 25, figureFont);
+    strip(Label3, 1900, 25, figureFont);
 
     Label* captions[] = {&lblCurrentStock, &lblLastPrice, &lblChange, &lblOpenPrice,
                          &lblDailyHigh,    &lblDailyLow,  &lblVolume};
@@ -107,7 +104,7 @@ void Ticker::DesignLabels() {
         caption.setCaption(texts[row]);
         Label& value = *values[row];
         value.setTransparent(true);
-        value.setFont(row == 0 ? Arial(8.25f, true) : Font{});
+        value.setFont(row == 0 ? symbolFont : Font{});
         value.setLeft(1410);
         value.setTop(tops[row]);
         value.setAutoSize(true);
@@ -281,7 +278,7 @@ void Ticker::Form_Load() {
         "True")
         program_.charts().Show();
     // With the chart window open, its place decides the docking, not the stored flag.
-    if (isLoaded(program_.charts())) Docking::UpdateDockedWithCharts(program_, *this);
+    if (program_.loadedCharts()) Docking::UpdateDockedWithCharts(program_, *this);
 
     // One record is enough for a first request: the cursor stays on it. An empty list
     // drops the previous list's request, so its figures are not fetched again.

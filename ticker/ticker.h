@@ -168,7 +168,9 @@ private:
     void DragStep(int button);
     void SwitchToFull(float workAreaBottom, bool standard);
     void SwitchToShade(float workAreaBottom, bool standard);
-    void ReattachCharts(float previousBottom, bool levelBottomsGuard);
+    // With the guard, a chart window already level with the new bottom stays put.
+    enum class LevelBottomsGuard { No, Yes };
+    void ReattachCharts(float previousBottom, LevelBottomsGuard guard);
     void SaveWindowState();
     void SaveChartPosition();
     void SaveStateAndCharts();

@@ -68,8 +68,8 @@ void Ticker::OpenResearchPage(const std::string& host, const std::string& path) 
 void Ticker::picOptions_MouseDown(int, int, float, float) {
     PauseMenuItem.setCaption(Pause ? "&Resume" : "&Pause");
     AlwaysOnTopMenuItem.setChecked(!AlwaysOnTop);
-    ChartBrowserMenuItem.setChecked(isLoaded(program_.charts()));
-    SymbolManagerMenuItem.setChecked(isLoaded(program_.symbolEditor()));
+    ChartBrowserMenuItem.setChecked(program_.loadedCharts() != nullptr);
+    SymbolManagerMenuItem.setChecked(program_.loadedSymbolEditor() != nullptr);
     PopupMenu(PMenu);
 }
 

@@ -58,7 +58,7 @@ void Ticker::SwitchToFull(float B, bool standard) {
     if (!standard) picWindow.setPicture(picLargeWindowFull.GetPicture());
     setHeight(fullHeight);
     picSkin.setPicture(standard ? picDefaultFull.GetPicture() : picLargeFull.GetPicture());
-    ReattachCharts(previousBottom, standard);
+    ReattachCharts(previousBottom, standard ? LevelBottomsGuard::Yes : LevelBottomsGuard::No);
     picWindow.setTag("Full");
     for (Label* label : {&Label1, &Label2, &Label3}) label->setVisible(false);
 }
@@ -83,7 +83,7 @@ void Ticker::SwitchToShade(float B, bool standard) {
     bool fits = standard ? float(B - OriginalTop) < fullHeight && float(B - Top()) <= fullHeight
                          : double(B) - OriginalTop < fullHeight && double(B) - Top() <= fullHeight;
     if (Dock && fits) setTop(OriginalTop);
-    ReattachCharts(previousBottom, false);
+    ReattachCharts(previousBottom, LevelBottomsGuard::No);
     picWindow.setTag("Shade");
     for (Label* label : {&Label1, &Label2, &Label3}) label->setVisible(true);
     Dock = false;
@@ -92,14 +92,14 @@ void Ticker::SwitchToShade(float B, bool standard) {
 // A chart window that stood beside the ticker with level bottoms before the switch gets
 // level bottoms again. "Before" is the ticker's bottom before the switch, not its new Top
 // plus the old height: the switch may have moved the ticker to fit the work area.
-void Ticker::ReattachCharts(float previousBottom, bool levelBottomsGuard) {
+void Ticker::ReattachCharts(float previousBottom, LevelBottomsGuard guard) {
     Form* charts = program_.loadedCharts();
     const ShowContents& state = program_.showContents;
     if (!charts || !state.Docked) return;
     if (charts->Top() > Top()) charts->setTop(Top() + Height());
     if (!state.Docked || !(charts->Top() < Top())) return;
     float chartsBottom = charts->Top() + charts->Height();
-    if (levelBottomsGuard && chartsBottom == float(Top() + Height())) return;
+    if (guard == LevelBottomsGuard::Yes && chartsBottom == float(Top() + Height())) return;
     if (chartsBottom == previousBottom) {
         charts->setTop(Top() + Height() - charts->Height());
     } else {

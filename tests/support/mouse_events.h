@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWindow>
 #include <QWidget>
+#include <vector>
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, QPoint at, Qt::MouseButton button,
                       Qt::MouseButtons held) {
@@ -39,13 +40,16 @@ inline void ClickAt(QWidget* widget, QPoint at) {
 }
 inline void Click(QWidget* widget) { ClickAt(widget, widget->rect().center()); }
 
-// Press at from, move to to with the button held (to may lie outside the widget), release.
-inline void DragAcross(QWidget* widget, QPoint from, QPoint to) {
+// Press at the path's first point, move through the others with the button held (they may
+// lie outside the widget), release at the last.
+inline void DragAlong(QWidget* widget, const std::vector<QPoint>& path) {
     QWindow* window = WindowOf(widget);
-    QTest::mousePress(window, Qt::LeftButton, {}, InWindow(widget, from));
-    QTest::mouseMove(window, InWindow(widget, (from + to) / 2));
-    QTest::mouseMove(window, InWindow(widget, to));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(widget, to));
+    QTest::mousePress(window, Qt::LeftButton, {}, InWindow(widget, path.front()));
+    for (size_t i = 1; i < path.size(); ++i) QTest::mouseMove(window, InWindow(widget, path[i]));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, InWindow(widget, path.back()));
+}
+inline void DragAcross(QWidget* widget, QPoint from, QPoint to) {
+    DragAlong(widget, {from, (from + to) / 2, to});
 }
 
 // A key pressed and released in the window that holds the widget; it goes to the focus.

@@ -1,6 +1,9 @@
 // Live reordering on a real list view: each drag-over step moves the dragged row at most
 // one place toward the row under the pointer, one event late, and scrolls at the edges.
 
+#include <QTreeView>
+
+#include "support/mouse_events.h"
 #include "support/symbol_manager_fixture.h"
 #include "symbols/symbol_editor.h"
 #include "ticker/program.h"
@@ -48,6 +51,23 @@ TEST_F(RowDragTest, TheRowFollowsThePointerOneEventLateAndSavesInItsNewPlace) {
     editor().cmdOK_Click();
     EXPECT_EQ(FileRows(), (Rows{{"S1", "Name 1"}, {"S3", "Name 3"}, {"S4", "Name 4"},
                                 {"S2", "Name 2"}, {"S5", "Name 5"}}));
+}
+
+TEST_F(RowDragTest, ARowDraggedUpByTheMouseIsSavedByOKWithItsOwnName) {
+    OpenWith(5);
+    auto* view = static_cast<QTreeView*>(list().Widget());
+    // Points on a row at different x, so that each move is a move; x plays no part.
+    auto on = [view](int row, int x) {
+        return QPoint(x, view->visualRect(view->model()->index(row - 1, 0)).center().y());
+    };
+    // The press selects row 4 and the first move starts the drag. The row follows one step
+    // late: the first step over row 2 only records it, the next two move row 4 up to it.
+    DragAlong(view->viewport(), {on(4, 20), on(4, 21), on(2, 20), on(2, 21), on(2, 22), on(2, 23)});
+    EXPECT_FALSE(list().Dragging());
+    desktop.answers = {MsgBox::vbYes};
+    Click(editor().cmdOK.Widget());
+    EXPECT_EQ(FileRows(), (Rows{{"S1", "Name 1"}, {"S4", "Name 4"}, {"S2", "Name 2"},
+                                {"S3", "Name 3"}, {"S5", "Name 5"}}));
 }
 
 TEST_F(RowDragTest, BackOnTheDraggedRowItMovesDownOnceThenBackUp) {

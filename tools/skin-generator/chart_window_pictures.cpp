@@ -29,7 +29,10 @@ QImage topStrip() {
     return image;
 }
 
-QImage sideStrip(int width, bool left) {
+enum class Side { Left, Right };
+
+QImage sideStrip(int width, Side side) {
+    const bool left = side == Side::Left;
     QImage image = blankPicture(width, sideHeight);
     fillRect(image, image.rect(), skin_style::stripBottom);
     const int outer = left ? 0 : width - 1;
@@ -63,8 +66,8 @@ std::vector<SkinPicture> chartWindowPictures() {
     std::vector<SkinPicture> pictures{
         picture("picTop", topStrip()),
         picture("picBottom", bottomPanel()),
-        picture("picLeft", sideStrip(leftWidth, true)),
-        picture("picRight", sideStrip(rightWidth, false)),
+        picture("picLeft", sideStrip(leftWidth, Side::Left)),
+        picture("picRight", sideStrip(rightWidth, Side::Right)),
         picture("picExit", smallButton(10, drawCross)),
     };
     addButtonPair(pictures, "picSymbol", {71, 18}, "Symbol", 11);
