@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,8 +40,9 @@ using namespace child_process;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 using Variables = std::vector<std::pair<std::string, std::string>>;
 
-constexpr int kStartRuns = 3;
-constexpr int kWarmUpSteps = 2;
+constexpr int kRuns = 3;  // each figure the median of as many runs
+// Enough steps for what the quote reply leaves to paint to be done before the counted ones.
+constexpr int kWarmUpSteps = 25;
 constexpr int kDragSteps = 250;
 constexpr int kStepX = 2, kStepY = 1;  // pixels a step, away from every edge and snap
 constexpr auto kEventWait = 120s;      // a step under callgrind is slow, but never this slow
@@ -255,8 +257,12 @@ std::optional<double> StartInstructions(const Launch& launch, const Variables& d
 class WindowWatch {
 public:
     WindowWatch() {
-        connection_ = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(connection_)) return;
+        // A connection now and then fails to open on a busy server; the next one opens.
+        for (int attempt = 0; attempt < 5 && (!connection_ || !ok()); ++attempt) {
+            if (connection_) xcb_disconnect(connection_);
+            connection_ = xcb_connect(nullptr, nullptr);
+        }
+        if (!ok()) return;
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(connection_, root, XCB_CW_EVENT_MASK, &mask);
@@ -362,7 +368,10 @@ bool Drag(const Wrapper& wrapper, const Launch& launch, const Variables& display
           const DragMarks& marks, const std::string& output) {
     WindowWatch watch;
     FakePointer pointer;
-    if (!watch.ok() || !pointer.ok()) return false;
+    if (!watch.ok() || !pointer.ok()) {
+        std::fprintf(stderr, "  no X connection to %s\n", watch.ok() ? "drive the pointer" : "watch the windows");
+        return false;
+    }
     Environment env(Merged(display, launch.variables));
     const int quotesBefore = quotes.sent();
     const pid_t pid = Spawn(wrapper.Command(launch), env.get(), output);
@@ -445,26 +454,51 @@ std::optional<double> DragStepFileCalls(const Launch& launch, const Variables& d
     return double(calls) / kDragSteps;
 }
 
-double Median(std::vector<double> values) {
+std::optional<double> Median(std::vector<double> values) {
+    if (values.empty()) return std::nullopt;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-void PrintRow(const char* what, std::optional<double> ticker, std::optional<double> anchor, double scale,
-              const char* unit) {
-    auto figure = [&](std::optional<double> value) {
-        char text[32] = "-";
-        if (value) std::snprintf(text, sizeof text, "%.2f%s", *value / scale, unit);
-        return std::string(text);
-    };
-    std::string ratio = "-";
-    if (ticker && anchor && *anchor > 0) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2fx", *ticker / *anchor);
-        ratio = text;
-    }
-    std::printf("  %-58s %12s %12s %7s\n", what, figure(ticker).c_str(), figure(anchor).c_str(), ratio.c_str());
+// The median, and the lowest and highest run beside it.
+std::string Figure(const std::vector<double>& runs, double scale, const char* unit) {
+    const auto median = Median(runs);
+    if (!median) return "-";
+    const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f%s [%.1f..%.1f]", *median / scale, unit, *low / scale, *high / scale);
+    return text;
 }
+
+void PrintRow(const std::string& what, const std::string& ticker, const std::string& anchor,
+              const std::string& ratio) {
+    std::printf("  %-58s %24s %24s %7s\n", what.c_str(), ticker.c_str(), anchor.c_str(), ratio.c_str());
+    std::fflush(stdout);
+}
+
+// The ticker and the anchor measured the same way, in turn, kRuns times each; the medians.
+struct Contest {
+    std::string ticker;
+    int port;
+
+    using Measure = std::function<std::optional<double>(const Launch&)>;
+    void Print(const std::string& what, Dock dock, double scale, const char* unit, const Measure& measure) const {
+        std::vector<double> tickerRuns, anchorRuns;
+        for (int run = 0; run < kRuns; ++run) {
+            RunFolder folder;
+            if (auto figure = measure(TickerLaunch(ticker, folder, port, dock))) tickerRuns.push_back(*figure);
+            if (auto figure = measure(AnchorLaunch(port, dock))) anchorRuns.push_back(*figure);
+        }
+        const auto tickerMedian = Median(tickerRuns), anchorMedian = Median(anchorRuns);
+        std::string ratio = "-";
+        if (tickerMedian && anchorMedian && *anchorMedian > 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2fx", *tickerMedian / *anchorMedian);
+            ratio = text;
+        }
+        PrintRow(what, Figure(tickerRuns, scale, unit), Figure(anchorRuns, scale, unit), ratio);
+    }
+};
 
 }  // namespace
 
@@ -489,8 +523,8 @@ int main(int argc, char** argv) {
                 xvfb.display().c_str());
     std::printf("start: instructions (callgrind) from exec to the first image sent to the X server; a\n"
                 "  preloaded library ends the program at its first xcb_put_image or xcb_shm_put_image;\n"
-                "  the median of %d runs, the two programs in turn\n",
-                kStartRuns);
+                "  the median of %d runs, the two programs in turn (as every figure below)\n",
+                kRuns);
     std::printf("drag: %d steps of %d x %d pixels after %d to warm up, pressed on the skin and moved with\n"
                 "  XTEST, each step sent once the one before has moved every window; instructions\n"
                 "  (callgrind's counters zeroed and dumped around the steps with callgrind_control) and\n"
@@ -498,39 +532,21 @@ int main(int argc, char** argv) {
                 kDragSteps, kStepX, kStepY, kWarmUpSteps);
     if (!valgrind) std::printf("valgrind is not installed: no instruction counts and no ratios\n");
     if (!strace) std::printf("strace is not installed: no file-system calls\n");
-    std::printf("\n  %-58s %12s %12s %7s\n", "", "ticker", "anchor", "ratio");
-    std::fflush(stdout);
+    std::printf("\n");
+    PrintRow("", "ticker [low..high]", "anchor [low..high]", "ratio");
 
-    if (valgrind) {
-        std::vector<double> tickerRuns, anchorRuns;
-        for (int run = 0; run < kStartRuns; ++run) {
-            RunFolder folder;
-            if (auto count = StartInstructions(TickerLaunch(ticker, folder, quotes.port(), Dock::Undocked), display))
-                tickerRuns.push_back(*count);
-            if (auto count = StartInstructions(AnchorLaunch(quotes.port(), Dock::Undocked), display))
-                anchorRuns.push_back(*count);
-        }
-        std::optional<double> tickerStart, anchorStart;
-        if (!tickerRuns.empty()) tickerStart = Median(tickerRuns);
-        if (!anchorRuns.empty()) anchorStart = Median(anchorRuns);
-        PrintRow("start to first image, instructions", tickerStart, anchorStart, 1e6, " M");
-        std::fflush(stdout);
-    }
+    const Contest contest{ticker, quotes.port()};
+    if (valgrind)
+        contest.Print("start to first image, instructions", Dock::Undocked, 1e6, " M",
+                      [&](const Launch& launch) { return StartInstructions(launch, display); });
     for (Dock dock : kDockStates) {
         const std::string state = std::string("drag step, ") + Describe(dock);
-        if (valgrind) {
-            RunFolder folder;
-            const auto tickerStep = DragStepInstructions(TickerLaunch(ticker, folder, quotes.port(), dock), display, quotes);
-            const auto anchorStep = DragStepInstructions(AnchorLaunch(quotes.port(), dock), display, quotes);
-            PrintRow((state + ", instructions").c_str(), tickerStep, anchorStep, 1e3, " k");
-        }
-        if (strace) {
-            RunFolder folder;
-            const auto tickerCalls = DragStepFileCalls(TickerLaunch(ticker, folder, quotes.port(), dock), display, quotes);
-            const auto anchorCalls = DragStepFileCalls(AnchorLaunch(quotes.port(), dock), display, quotes);
-            PrintRow((state + ", file-system calls").c_str(), tickerCalls, anchorCalls, 1, "");
-        }
-        std::fflush(stdout);
+        if (valgrind)
+            contest.Print(state + ", instructions", dock, 1e3, " k",
+                          [&](const Launch& launch) { return DragStepInstructions(launch, display, quotes); });
+        if (strace)
+            contest.Print(state + ", file-system calls", dock, 1, "",
+                          [&](const Launch& launch) { return DragStepFileCalls(launch, display, quotes); });
     }
     return 0;
 }

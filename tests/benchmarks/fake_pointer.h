@@ -18,7 +18,9 @@ public:
             dlsym(xtst_, "XTestFakeMotionEvent"));
         button_ = reinterpret_cast<int (*)(void*, unsigned, int, unsigned long)>(
             dlsym(xtst_, "XTestFakeButtonEvent"));
-        if (open && flush_ && close_ && motion_ && button_) display_ = open(nullptr);
+        if (!open || !flush_ || !close_ || !motion_ || !button_) return;
+        // A connection now and then fails to open on a busy server; the next one opens.
+        for (int attempt = 0; attempt < 5 && !display_; ++attempt) display_ = open(nullptr);
     }
     ~FakePointer() {
         if (display_) close_(display_);

@@ -6,11 +6,6 @@
 // as that fetch returns, so "first quote shown" is taken as the moment the service finished
 // sending its first reply; refresh_bench's BM_FirstQuoteOfAFreshProgram measures what the
 // ticker adds after that (reply_to_shown_us), printed here as the margin to add.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/registry.h"
 #include "child_process.h"
+#include "platform/core/registry.h"
 #include "process_usage.h"
 #include "program_folder.h"
 #include "service.h"
@@ -36,8 +31,6 @@
 namespace {
 
 using namespace child_process;
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
 
 constexpr int kStartRuns = 10;
 constexpr auto kFirstQuoteWait = 10s;
