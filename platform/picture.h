@@ -12,7 +12,9 @@ class PictureData;
 class Picture {
 public:
     Picture() = default;
-    // A resource (":/skins/...") or a file; an unreadable one gives an empty picture.
+    // A resource (":/skins/...") or a file; an unreadable one gives an empty picture. A
+    // PNG's size comes from its header and its pixels are decoded when first drawn or read,
+    // so a PNG damaged past its header is a picture of its size that shows nothing.
     static Picture Load(const std::string& path);
 
     bool IsEmpty() const { return !data_; }

@@ -6,11 +6,6 @@
 // as that fetch returns, so "first quote shown" is taken as the moment the service finished
 // sending its first reply; refresh_bench's BM_FirstQuoteOfAFreshProgram measures what the
 // ticker adds after that (reply_to_shown_us), printed here as the margin to add.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,23 +21,21 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "platform/core/registry.h"
 #include "process_usage.h"
 #include "program_folder.h"
 #include "service.h"
-
-extern char** environ;
+#include "virtual_display.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
+using namespace child_process;
 
 constexpr int kStartRuns = 10;
 constexpr auto kFirstQuoteWait = 10s;
 constexpr auto kMemoryRun = 3s;
 constexpr auto kIdleRun = 60s;
-constexpr auto kQuitWait = 5s;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -102,66 +95,6 @@ public:
 private:
     std::string root_;
 };
-
-// The parent's environment, with the named variables replaced.
-class Environment {
-public:
-    explicit Environment(const std::vector<std::pair<std::string, std::string>>& changes) {
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            const std::string name = text.substr(0, text.find('='));
-            if (std::none_of(changes.begin(), changes.end(), [&](const auto& c) { return c.first == name; }))
-                texts_.push_back(text);
-        }
-        for (const auto& [name, value] : changes) texts_.push_back(name + "=" + value);
-        for (std::string& text : texts_) pointers_.push_back(text.data());
-        pointers_.push_back(nullptr);
-    }
-    char** get() { return pointers_.data(); }
-
-private:
-    std::vector<std::string> texts_;
-    std::vector<char*> pointers_;
-};
-
-// Spawns a program with its output sent to a file (or nowhere); -1 when it cannot.
-pid_t Spawn(const std::vector<std::string>& argv, char** env, const std::string& output,
-            int keepFd = -1) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, 3);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), env);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
-}
-
-// Ends a child with SIGTERM (SIGKILL when it does not go in time) and returns its usage.
-struct Ending {
-    bool clean = false;  // quit by itself on SIGTERM with status 0
-    rusage usage{};
-};
-Ending Finish(pid_t pid) {
-    Ending ending;
-    kill(pid, SIGTERM);
-    const auto deadline = Clock::now() + kQuitWait;
-    int status = 0;
-    while (wait4(pid, &status, WNOHANG, &ending.usage) == 0) {
-        if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &ending.usage);
-            return ending;
-        }
-        std::this_thread::sleep_for(10ms);
-    }
-    ending.clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return ending;
-}
 
 std::string PeakResident(pid_t pid) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/status");
@@ -275,48 +208,6 @@ void MeasureAll(const char* platform, const std::vector<std::pair<std::string, s
     MeasureIdle(display, "1000", "no refresh at all");
     std::fflush(stdout);
 }
-
-// An X server of our own on a display it picks; stopped when this goes.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int pipe_fds[2];
-        if (pipe(pipe_fds) != 0) return;
-        fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
-        Environment env({});
-        pid_ = Spawn({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-dpi", "96",
-                      "-nolisten", "tcp"},
-                     env.get(), "/dev/null", pipe_fds[1]);
-        close(pipe_fds[1]);
-        if (pid_ > 0) display_ = ReadDisplay(pipe_fds[0]);
-        close(pipe_fds[0]);
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) Finish(pid_);
-    }
-    // ":N", or nothing when the server did not come up.
-    const std::string& display() const { return display_; }
-
-private:
-    // Xvfb writes its display number once it accepts connections.
-    static std::string ReadDisplay(int fd) {
-        const auto deadline = Clock::now() + 10s;
-        fcntl(fd, F_SETFL, O_NONBLOCK);
-        std::string number;
-        while (Clock::now() < deadline) {
-            char c;
-            const ssize_t got = read(fd, &c, 1);
-            if (got == 1 && c == '\n') return ":" + number;
-            if (got == 1) number += c;
-            if (got == 0) break;
-            if (got < 0) std::this_thread::sleep_for(5ms);
-        }
-        return {};
-    }
-
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 }  // namespace
 
