@@ -2,6 +2,7 @@
 
 #include "platform/core/http_connection.h"
 #include "platform/host_lookup.h"
+#include "platform/qt/address_url.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -274,7 +275,7 @@ std::vector<uint8_t> Inet::OpenURLBytes(const std::string& url) {
 std::string Inet::fetch(const std::string& url) {
     assert(QCoreApplication::instance() && "fetching needs the application's event loop");
     lastFetchFailed_ = true;
-    const QUrl address(QString::fromStdString(url));
+    const QUrl address = AddressUrl(url);
     if (!fetchable(address) || StillExecuting()) return {};
     Fetch fetch(*this, maxReplyBytes_);
     current_ = &fetch;

@@ -208,6 +208,11 @@ TEST_F(InetTest, RequestIsAPlainGetOfTheGivenPathAndQuery) {
     ASSERT_EQ(server.requestLines().size(), 1u);
     EXPECT_EQ(server.requestLines()[0],
               "GET /d/quotes.csv?s=%5EDJI&f=sl1d1t1c1ohgv&e=.csv HTTP/1.1");
+    // A '#' is a character of the symbol, not the start of a fragment.
+    fetch(server.url("/d/quotes.csv?s=A#1 B&f=sl1d1t1c1ohgv&e=.csv"));
+    ASSERT_EQ(server.requestLines().size(), 2u);
+    EXPECT_EQ(server.requestLines()[1],
+              "GET /d/quotes.csv?s=A%231%20B&f=sl1d1t1c1ohgv&e=.csv HTTP/1.1");
 }
 
 TEST_F(InetTest, FailedRequestsGiveEmptyAndRaiseError) {
