@@ -347,6 +347,29 @@ TEST_F(InetTest, SecondFetchFromANestedEventIsRefusedWithoutDisturbingTheFirst) 
     EXPECT_EQ(states, kCompletedStates);
 }
 
+// A reload gives up the fetch on its way and asks afresh at once, from an event nested in
+// the fetch it gave up.
+TEST_F(InetTest, AFetchMayStartAsSoonAsTheOneOnItsWayIsCancelled) {
+    server.setRoute("/next", {.body = "next"});
+    bool executingAfterCancel = true;
+    std::string nestedReply;
+    // From the loop, as a click comes, not from inside the server's own handler.
+    QObject context;
+    auto reload = [&] {
+        inet.Cancel();
+        executingAfterCancel = inet.StillExecuting();
+        nestedReply = inet.OpenURL(server.url("/next"));
+    };
+    server.setRoute("/first", {.body = "first", .delayMs = 2 * kWatchdogMs,
+                               .arrived = [&] { QTimer::singleShot(0, &context, reload); }});
+    EXPECT_EQ(fetch(server.url("/first")), "");
+    EXPECT_TRUE(inet.LastFetchFailed());
+    EXPECT_FALSE(executingAfterCancel);
+    EXPECT_EQ(nestedReply, "next");
+    EXPECT_FALSE(inet.StillExecuting());
+    EXPECT_EQ(fetch(server.url("/next")), "next");
+}
+
 TEST_F(InetTest, FetchOnAnotherInstanceMayRunNestedInsideAnEvent) {
     server.setRoute("/outer", {.body = "outer"});
     server.setRoute("/inner", {.body = "inner"});
