@@ -1,6 +1,8 @@
 // A reload of the ticker while a refresh's quote is on its way, by Configuration's OK and
 // by the Symbol Manager's saves, against a slow server: the reloaded ticker starts its
 // cycle over and never shows the quote that was on its way.
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QUrlQuery>
 
@@ -22,6 +24,26 @@ QByteArray QuoteOf(const QByteArray& target) {
     const QByteArray n = symbol.mid(1);
     return "\"" + symbol + "\"," + n + ".00,\"12/10/2026\",\"4:01pm\",+0.0" + n + "," + n +
            ".00," + n + ".00," + n + ".00,100\r\n";
+}
+
+QAction* ActionCalled(const QWidget* menu, const QString& text) {
+    for (QAction* action : menu->actions())
+        if (action->text() == text) return action;
+    return nullptr;
+}
+
+// Clicks the menu on the menu bar of widget's window, then the item in the menu it opens.
+void ChooseFromMenuBar(QWidget* widget, const QString& menu, const QString& item) {
+    auto* bar = widget->window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* top = ActionCalled(bar, menu);
+    ASSERT_NE(top, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    QMenu* popup = top->menu();
+    ASSERT_TRUE(popup->isVisible());
+    QAction* entry = ActionCalled(popup, item);
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(entry).center());
 }
 
 enum class ReloadBy { ConfigurationOk, SymbolManagerYes, SymbolManagerFileSave };
@@ -66,7 +88,7 @@ protected:
             Click(program().symbolEditor().cmdOK.Widget());
             break;
         case ReloadBy::SymbolManagerFileSave:
-            program().symbolEditor().SaveMenuItem.Click();
+            ChooseFromMenuBar(program().symbolEditor().cmdOK.Widget(), "&File", "&Save");
             break;
         }
     }
