@@ -56,9 +56,9 @@ struct Reload {
 
 void PrintTo(const Reload& reload, std::ostream* out) { *out << reload.name; }
 
-class ReloadDuringFetchTest : public TickerTest, public ::testing::WithParamInterface<Reload> {
+class ReloadTest : public TickerTest {
 protected:
-    ReloadDuringFetchTest() {
+    ReloadTest() {
         WriteSymbols({{"S1", "One"}, {"S2", "Two"}, {"S3", "Three"},
                       {"S4", "Four"}, {"S5", "Five"}, {"S6", "Six"}});
         StoreSetting("Interval", "0");  // every tick asks
@@ -92,65 +92,83 @@ protected:
             break;
         }
     }
+
+    // The reload comes from the event loop, as a click does, while the quote of symbol is on
+    // its way.
+    void ReloadWhileOnItsWay(const std::string& symbol, ReloadBy by) {
+        server.onRequest = [this, symbol, by](const QByteArray&) {
+            if (requestsBefore_ || RequestedSymbols().back() != symbol) return;
+            requestsBefore_ = RequestedSymbols().size();
+            QTimer::singleShot(0, &context_, [this, by] {
+                ReloadByTheUser(by);
+                shownAfterReload_ = Shown();
+            });
+        };
+    }
+
+    // The reloaded ticker shows the first quote at once, then asks as requestsAfter says,
+    // and what it shows on the way pairs each price with its own symbol.
+    void ExpectTheCycleStartedOver(const std::vector<std::string>& requestsAfter) {
+        std::vector<std::string> wrong;
+        auto watch = [&] {
+            for (const std::string& shown : Shown()) {
+                const std::string caption = shown.substr(0, shown.find(' '));
+                const std::string price = shown.substr(shown.find(' ') + 1);
+                // The Full view's values are blank while the strip says "Loading...".
+                const bool waiting = price.empty() || price == "Loading...";
+                const bool own = waiting || price == caption.substr(1) + ".00";
+                if (!own && (wrong.empty() || wrong.back() != shown)) wrong.push_back(shown);
+            }
+        };
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                watch();
+                return requestsBefore_ &&
+                       RequestedSymbols().size() >= requestsBefore_ + requestsAfter.size() &&
+                       program().ticker().Label2.Caption() != "Loading...";
+            },
+            kDeadlineMs));
+        const std::vector<std::string> requested = RequestedSymbols();
+        EXPECT_EQ(std::vector<std::string>(requested.begin() + long(requestsBefore_), requested.end()),
+                  requestsAfter);
+        EXPECT_EQ(shownAfterReload_, (std::vector<std::string>{"S1 1.00", "S1 1.00"}));
+        EXPECT_EQ(Shown(), (std::vector<std::string>{"S2 2.00", "S2 2.00"}));
+        EXPECT_EQ(wrong, std::vector<std::string>{});
+    }
+
+private:
+    QObject context_;
+    size_t requestsBefore_ = 0;  // requests up to the one on its way at the reload
+    std::vector<std::string> shownAfterReload_;
 };
 
-TEST_P(ReloadDuringFetchTest, TheReloadedTickerAsksForTheFirstSymbolThenTheSecond) {
+class ReloadDuringRefreshTest : public ReloadTest, public ::testing::WithParamInterface<Reload> {};
+
+TEST_P(ReloadDuringRefreshTest, TheReloadedTickerAsksForTheFirstSymbolThenTheSecond) {
     const Reload reload = GetParam();
     Ticker& ticker = ShowTicker();
     if (reload.by != ReloadBy::ConfigurationOk) {
         Click(ticker.picSymbolEditor.Widget());
         ASSERT_TRUE(program().symbolEditor().Visible());
     }
-
-    // The reload comes while the third symbol's quote is on its way.
-    size_t requestsBefore = 0;
-    std::vector<std::string> shownAfterReload;
-    QObject context;
-    server.onRequest = [&](const QByteArray&) {
-        if (requestsBefore || RequestedSymbols().back() != "S3") return;
-        requestsBefore = RequestedSymbols().size();
-        QTimer::singleShot(0, &context, [&] {
-            ReloadByTheUser(reload.by);
-            shownAfterReload = Shown();
-        });
-    };
-
-    // Whatever the ticker shows on the way pairs each price with its own symbol.
-    std::vector<std::string> wrong;
-    auto watch = [&] {
-        for (const std::string& shown : Shown()) {
-            const std::string caption = shown.substr(0, shown.find(' '));
-            const std::string price = shown.substr(shown.find(' ') + 1);
-            // The Full view's values are blank while the strip says "Loading...".
-            const bool waiting = price.empty() || price == "Loading...";
-            const bool own = waiting || price == caption.substr(1) + ".00";
-            if (!own && (wrong.empty() || wrong.back() != shown)) wrong.push_back(shown);
-        }
-    };
-    const size_t expected = reload.requestsAfter.size();
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            watch();
-            return requestsBefore && RequestedSymbols().size() >= requestsBefore + expected &&
-                   ticker.Label2.Caption() != "Loading...";
-        },
-        kDeadlineMs));
-
-    const std::vector<std::string> requested = RequestedSymbols();
-    EXPECT_EQ(std::vector<std::string>(requested.begin() + long(requestsBefore), requested.end()),
-              reload.requestsAfter);
-    EXPECT_EQ(shownAfterReload, (std::vector<std::string>{"S1 1.00", "S1 1.00"}));
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"S2 2.00", "S2 2.00"}));
-    EXPECT_EQ(wrong, std::vector<std::string>{});
+    ReloadWhileOnItsWay("S3", reload.by);
+    ExpectTheCycleStartedOver(reload.requestsAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Reloads, ReloadDuringFetchTest,
+    Reloads, ReloadDuringRefreshTest,
     ::testing::Values(Reload{ReloadBy::ConfigurationOk, "ConfigurationOk", {"S1", "S2"}},
                       Reload{ReloadBy::SymbolManagerYes, "SymbolManagerYes", {"S1", "S2"}},
                       // File > Save fetches the first quote once more.
                       Reload{ReloadBy::SymbolManagerFileSave, "SymbolManagerFileSave",
                              {"S1", "S1", "S2"}}),
     [](const ::testing::TestParamInfo<Reload>& param) { return std::string(param.param.name); });
+
+// The ticker is already shown while its load waits for the first quote.
+TEST_F(ReloadTest, AReloadDuringTheFirstFetchStartsTheCycleOverToo) {
+    ReloadWhileOnItsWay("S1", ReloadBy::ConfigurationOk);
+    ShowTicker();
+    ExpectTheCycleStartedOver({"S1", "S2"});
+}
 
 }  // namespace
