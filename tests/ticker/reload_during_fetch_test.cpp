@@ -1,4 +1,4 @@
-// A reload of the ticker while a refresh's quote is on its way, by Configuration's OK and
+// A reload of the ticker while a quote is on its way, by Configuration's OK and
 // by the Symbol Manager's saves, against a slow server: the reloaded ticker starts its
 // cycle over and never shows the quote that was on its way.
 #include <QMenu>
