@@ -1,5 +1,7 @@
 #include "charts/charts.h"
 
+#include <algorithm>
+
 #include "charts/new_chart_symbol.h"
 #include "docking/available_area.h"
 #include "docking/drag_charts.h"
@@ -182,9 +184,8 @@ std::string Charts::Stored(const char* name) const {
     return GetString::GetStringValue(runtime(), HKEY_CURRENT_USER, Registry2::kChartKey, name);
 }
 
-// A chart saved just under the ticker's Shade or Full view opens just under the ticker as
-// it stands now, whichever view or size that is. The views' heights are those of their
-// pictures: the Large size scales the holders' boxes, not the pictures they hold.
+// A chart saved just under the ticker, in either view and at either size, opens just under
+// the ticker as it stands now, whichever view or size that is.
 void Charts::PlaceFromStoredPosition() {
     auto stored = [this](const char* name) {
         return GetString::StoredNumber(runtime(), HKEY_CURRENT_USER, Registry2::kChartKey, name);
@@ -194,11 +195,10 @@ void Charts::PlaceFromStoredPosition() {
     setLeft(float(left.value_or(0)));
     setTop(float(top.value_or(0)));
     Ticker& ticker = program_.ticker();
-    const float twipsPerPixel = runtime().TwipsPerPixelY();
-    for (const PictureBox* view : {&ticker.picDefaultShade, &ticker.picDefaultFull}) {
-        const float viewHeight = float(view->GetPicture().HeightPixels()) * twipsPerPixel;
-        if (Top() - viewHeight == ticker.Top()) setTop(ticker.Top() + ticker.Height());
-    }
+    const std::array<float, 6> heights = ticker.ViewHeights();
+    if (std::any_of(heights.begin(), heights.end(),
+                    [&](float height) { return Top() - height == ticker.Top(); }))
+        setTop(ticker.Top() + ticker.Height());
 }
 
 // A window with no place of its own (a fresh profile) opens docked under the ticker, or

@@ -2,6 +2,7 @@
 
 #include "platform/core/http_connection.h"
 #include "platform/host_lookup.h"
+#include "platform/qt/address_url.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -260,8 +261,12 @@ Inet::~Inet() { assert(!StillExecuting() && "an Inet destroyed during its own fe
 
 bool Inet::StillExecuting() const { return current_ != nullptr; }
 
+// A cancelled fetch leaves the event loop only once the events nested in it are over, and
+// one of those may want a fetch of its own now: a reload that replaces the waiting request.
 void Inet::Cancel() {
-    if (current_) current_->cancel();
+    if (!current_) return;
+    current_->cancel();
+    current_ = nullptr;
 }
 
 std::string Inet::OpenURL(const std::string& url) { return fetch(url); }
@@ -274,12 +279,12 @@ std::vector<uint8_t> Inet::OpenURLBytes(const std::string& url) {
 std::string Inet::fetch(const std::string& url) {
     assert(QCoreApplication::instance() && "fetching needs the application's event loop");
     lastFetchFailed_ = true;
-    const QUrl address(QString::fromStdString(url));
+    const QUrl address = AddressUrl(url);
     if (!fetchable(address) || StillExecuting()) return {};
     Fetch fetch(*this, maxReplyBytes_);
     current_ = &fetch;
     std::optional<std::string> body = fetch.run(address, timeoutMilliseconds(requestTimeout_));
-    current_ = nullptr;
+    if (current_ == &fetch) current_ = nullptr;
     lastFetchFailed_ = !body;
     return body ? std::move(*body) : std::string();
 }

@@ -39,7 +39,8 @@ public:
     Inet& operator=(const Inet&) = delete;
 
     // The reply body as text, or empty text when nothing usable arrived. A call made while
-    // this instance is already fetching (from a nested event) returns empty at once.
+    // this instance is already fetching (from a nested event) returns empty at once; one
+    // made after Cancel runs, though the cancelled fetch has yet to return.
     std::string OpenURL(const std::string& url);
     // The reply body as bytes, exactly as received, or nothing.
     std::vector<uint8_t> OpenURLBytes(const std::string& url);
@@ -53,6 +54,7 @@ public:
 
     bool StillExecuting() const;
     // Abandons the request in progress; the waiting fetch returns empty, without icError.
+    // The instance is free for the next fetch at once.
     void Cancel();
 
     // Raised on the user-interface thread while a request runs; 11 means it failed.
@@ -69,5 +71,6 @@ private:
     int32_t requestTimeout_ = 60;
     int64_t maxReplyBytes_ = kMaxReplyBytes;
     bool lastFetchFailed_ = false;
-    Fetch* current_ = nullptr;  // the fetch in progress, on the stack of fetch()
+    // The fetch in progress, on the stack of fetch(); a cancelled one is no longer it.
+    Fetch* current_ = nullptr;
 };

@@ -43,7 +43,9 @@ void SymbolEditor::SaveMenuItem_Click() {
     Ticker& ticker = program_.ticker();
     ticker.Unload();
     ticker.Show();
-    program_.getSymbol.OpenStockData();
+    // The reloaded ticker's cursor already stands on the next symbol, whose caption is
+    // prepared; putting it back on the first would show the first symbol's quote under the
+    // second's caption at the next refresh. The first quote is only fetched once more.
     program_.quoteGet.GetQuote();
 }
 

@@ -108,13 +108,22 @@ uint32_t ColorOf(const std::array<int16_t, 4>& parts) {
     return RGB(channel(parts[0]), channel(parts[1]), channel(parts[2]));
 }
 
-void QuoteGet::GetQuote() {
+void QuoteGet::GiveUpFetch() {
+    ++fetchesGivenUp_;
+    program_.ticker().inetQuotes.Cancel();
+}
+
+QuoteFetch QuoteGet::GetQuote() {
     Ticker& ticker = program_.ticker();
-    if (QuoteURL.empty()) return;  // no request yet: an empty list shows blank values
-    QuoteReply = ticker.inetQuotes.OpenURL(QuoteURL);
+    // No request yet: an empty list shows blank values.
+    if (QuoteURL.empty()) return QuoteFetch::Done;
+    const unsigned givenUpBefore = fetchesGivenUp_;
+    std::string reply = ticker.inetQuotes.OpenURL(QuoteURL);
+    if (fetchesGivenUp_ != givenUpBefore) return QuoteFetch::GivenUp;
+    QuoteReply = std::move(reply);
     if (QuoteReply.empty() || QuoteReply == "<invalid address>") {
         ticker.Label2.setCaption("Error");
-        return;
+        return QuoteFetch::Done;
     }
     SplitQuoteLine(QuoteReply);
 
@@ -130,7 +139,7 @@ void QuoteGet::GetQuote() {
 
     if (program_.getSymbol.QuoteSymbol == kBond) {
         ShowBondQuote();
-        return;
+        return QuoteFetch::Done;
     }
     ticker.Label3.setCaption(QuoteFields[4]);
     ticker.Label3.setToolTipText(QuoteFields[4]);
@@ -143,6 +152,7 @@ void QuoteGet::GetQuote() {
     ticker.Label2.setCaption(QuoteFields[1]);
     ticker.Label2.setToolTipText(QuoteFields[1]);
     ChangeSign = FirstCharacter(QuoteFields[4]);
+    return QuoteFetch::Done;
 }
 
 // The service gives the 30-year bond at ten times its yield in percent.

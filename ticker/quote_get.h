@@ -10,6 +10,11 @@
 
 class Program;
 
+// What became of a quote's fetch: done (its reply or "Error" shown, or nothing to ask), or
+// given up by a reload of the ticker while it waited, so that its caller leaves the
+// reloaded window alone.
+enum class QuoteFetch { Done, GivenUp };
+
 class QuoteGet {
 public:
     explicit QuoteGet(Program& program) : program_(program) {}
@@ -28,7 +33,10 @@ public:
 
     void PrepareQuoteSymbol();
     void BuildQuoteRequest();
-    void GetQuote();
+    QuoteFetch GetQuote();
+    // For the ticker's unload: the fetch on its way is given up, and the reloaded window
+    // asks afresh.
+    void GiveUpFetch();
 
     // Fills QuoteFields from a reply line; appends the closing comma to reply.
     void SplitQuoteLine(std::string& reply);
@@ -42,6 +50,7 @@ private:
     void ShowBondQuote();
 
     Program& program_;
+    unsigned fetchesGivenUp_ = 0;
 };
 
 // Text with every occurrence of find replaced; the inserted text is never searched again.

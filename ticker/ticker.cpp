@@ -290,7 +290,8 @@ void Ticker::Form_Load() {
         quotes.BuildQuoteRequest();
     }
     Show();
-    quotes.GetQuote();
+    // A reload while this fetch waited ran a whole load of its own, which carries on.
+    if (quotes.GetQuote() == QuoteFetch::GivenUp) return;
     quotes.PrepareQuoteSymbol();
     Timer2.setEnabled(true);
 }
@@ -303,9 +304,12 @@ void Ticker::Timer2_Timer() {
     if (TickCount >= Interval) {
         if (!program_.config().CL && !Pause && HasSymbols()) {
             Timer2.setEnabled(false);
-            program_.quoteGet.BuildQuoteRequest();
-            program_.quoteGet.GetQuote();
+            // Counted from the request, so that a window reloaded during its fetch waits a
+            // whole interval after its own first quote.
             TickCount = 0;
+            program_.quoteGet.BuildQuoteRequest();
+            // The reloaded window runs its own cycle: this tick leaves it alone.
+            if (program_.quoteGet.GetQuote() == QuoteFetch::GivenUp) return;
             program_.quoteGet.PrepareQuoteSymbol();
             Timer2.setEnabled(true);
         } else {

@@ -3,6 +3,7 @@
 // time, in a Shade view (symbol, price, change) or a Full view (seven captioned values),
 // in a Standard or a Large size.
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,9 @@ public:
 
     // True when frm is among the loaded windows (by identity).
     bool isLoaded(const Form& frm) const;
+    // Every height the window takes in a view at this DPI: its pictures' heights, which the
+    // load gives it, and the Large size's fixed ones, which the view switch gives it.
+    std::array<float, 6> ViewHeights() const;
 
     // The skin and its buttons.
     PictureBox picSkin{*this, "picSkin"};

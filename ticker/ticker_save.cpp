@@ -67,6 +67,7 @@ void Ticker::picExit_MouseUp(int, int, float, float) {
 }
 
 void Ticker::Form_Unload(int&) {
+    program_.quoteGet.GiveUpFetch();
     SaveStateAndCharts();
     program_.charts().Unload();
 }

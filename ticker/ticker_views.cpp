@@ -26,6 +26,15 @@ bool BottomsLevel(const Form& charts, float tickerBottom) {
 
 }  // namespace
 
+std::array<float, 6> Ticker::ViewHeights() const {
+    auto pictureHeight = [this](const PictureBox& view) {
+        return float(view.GetPicture().HeightPixels()) * runtime().TwipsPerPixelY();
+    };
+    return {pictureHeight(picDefaultShade), pictureHeight(picDefaultFull),
+            pictureHeight(picLargeShade),   pictureHeight(picLargeFull),
+            kLargeShadeHeight,              kLargeFullHeight};
+}
+
 void Ticker::picWindow_Click() {
     RECT area{};
     runtime().user32().SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);

@@ -6,11 +6,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QUrl>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/qt/address_url.h"
 #include "platform/qt/menu_builder.h"
 
 int QtDesktop::LogicalDpi() {
@@ -93,7 +93,7 @@ void QtDesktop::EndMessageBoxes() {
 
 void QtDesktop::OpenUrl(const std::string& url) {
     // Qt hands the URL to the desktop's opener as one argument; no shell sees it.
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(url), QUrl::TolerantMode));
+    QDesktopServices::openUrl(AddressUrl(url));
 }
 
 void QtDesktop::PopupMenu(Menu& menu, PixelPoint at) {

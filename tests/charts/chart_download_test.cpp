@@ -87,6 +87,19 @@ TEST_F(ChartDownloadTest, TheQueryCarriesTheSymbolAsTheLabelHoldsIt) {
     EXPECT_EQ(lines.back(), "GET /v?s=IBM HTTP/1.1");
 }
 
+TEST_F(ChartDownloadTest, AHashInTheSymbolIsSentAsPartOfIt) {
+    StoreChartSetting("Symbol", "^GSPC&X#1");
+    Charts& charts = ShowCharts();
+    for (const char* period : {"5 Day", "1 Year"}) {
+        charts.lblChartType.setCaption(period);
+        QTest::mouseClick(charts.picUpdate.Widget(), Qt::LeftButton);
+    }
+    const auto& lines = server.requestLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "GET /v?s=%5EGSPC&X%231 HTTP/1.1");
+    EXPECT_EQ(lines.back(), "GET /c/0b/%5E/%5Egspc&x%231.gif HTTP/1.1");
+}
+
 TEST_F(ChartDownloadTest, EnterReleasedOnTheWindowOrAnyOfItsPicturesUpdates) {
     Charts& charts = ShowCharts();
     SetChartReply("/c/0b/i/ibm.gif", Gif(10, 10));

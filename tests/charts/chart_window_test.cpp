@@ -137,32 +137,69 @@ TEST_F(ChartWindowTest, AChartSavedUnderTheShadeViewOpensUnderTheFullView) {
     }
 }
 
-// Saved just under the Standard Shade strip of a ticker at 0,0, the chart window opens just
-// under the ticker as it now stands, whatever its size and view, and never over it.
-TEST_F(ChartWindowTest, AChartSavedUnderTheStandardStripOpensUnderEverySizeAndView) {
-    struct Case {
+// A chart window docked under the ticker and closed there opens docked under it again,
+// whatever size and view the ticker had then and has now.
+class ChartSavedUnderTheTickerTest : public ChartsTest, public ::testing::WithParamInterface<int> {
+protected:
+    struct Look {
         const char *size, *view;
-        int tickerHeightPixels;
     };
-    for (Case c : {Case{"Standard", "Shade", 14}, Case{"Standard", "Full", 116},
-                   Case{"Large", "Shade", 19}, Case{"Large", "Full", 155}}) {
-        StoreSetting("Size", c.size);
-        StoreSetting("Height", c.view);
+    // The ticker at 0,3000 in the size and view given, the way the user may have brought it
+    // there: started in it, or switched to it, the chart following.
+    enum class Reached { AtStart, BySwitch };
+
+    Ticker& StartIn(Look look, Reached reached) {
+        desktop.dpi = GetParam();
+        const bool shade = std::string(look.view) == "Shade";
+        StoreSetting("Size", look.size);
+        StoreSetting("Height", (reached == Reached::BySwitch) != shade ? "Shade" : "Full");
         StoreSetting("Left", "0");
-        StoreSetting("Top", "0");
-        StoreChartSetting("Left", "0");
-        StoreChartSetting("Top", "210");
-        Ticker& ticker = StartTicker();
+        StoreSetting("Top", "3000");
+        return StartTicker();
+    }
+
+    // Opens the chart window by the ticker's button, docked under the ticker as a window
+    // with no place of its own opens, and closes it by its own button: its stored Top.
+    std::string SaveDockedUnder(Look look, Reached reached) {
+        StoreChartSetting("Left", "");
+        StoreChartSetting("Top", "");
+        Ticker& ticker = StartIn(look, reached);
         ClickMouse(ticker.picChart.Widget(), QPoint(2, 2));
         Charts& charts = program().charts();
-        ASSERT_TRUE(charts.Visible()) << c.size << " " << c.view;
-        const QWidget* tickerWindow = ticker.picSkin.Widget()->window();
-        EXPECT_EQ(tickerWindow->pos(), QPoint(0, 0));
-        EXPECT_EQ(tickerWindow->height(), c.tickerHeightPixels) << c.size << " " << c.view;
-        EXPECT_EQ(charts.picTop.Widget()->window()->pos(), QPoint(0, c.tickerHeightPixels))
-            << c.size << " " << c.view;
+        if (reached == Reached::BySwitch) ClickMouse(ticker.picWindow.Widget(), QPoint(2, 2));
+        EXPECT_EQ(ticker.picWindow.Tag(), look.view);
+        EXPECT_EQ(charts.Top(), ticker.Top() + ticker.Height());
+        ClickMouse(charts.picExit.Widget(), QPoint(2, 2));
+        return StoredChartSetting("Top");
+    }
+};
+
+TEST_P(ChartSavedUnderTheTickerTest, OpensUnderItForEverySizeAndViewSavedAndOpenedIn) {
+    const Look looks[] = {{"Standard", "Shade"}, {"Standard", "Full"}, {"Large", "Shade"},
+                          {"Large", "Full"}};
+    for (Look saved : looks) {
+        for (Reached reached : {Reached::AtStart, Reached::BySwitch}) {
+            const std::string storedTop = SaveDockedUnder(saved, reached);
+            for (Look opened : looks) {
+                SCOPED_TRACE(std::string("saved under ") + saved.size + " " + saved.view +
+                             (reached == Reached::BySwitch ? " after a switch" : "") + " at " +
+                             storedTop + ", opened under " + opened.size + " " + opened.view);
+                StoreChartSetting("Left", "0");
+                StoreChartSetting("Top", storedTop);
+                Ticker& ticker = StartIn(opened, Reached::AtStart);
+                ClickMouse(ticker.picChart.Widget(), QPoint(2, 2));
+                Charts& charts = program().charts();
+                ASSERT_TRUE(charts.Visible());
+                EXPECT_EQ(charts.Top(), ticker.Top() + ticker.Height());
+                const QWidget* tickerWindow = ticker.picSkin.Widget()->window();
+                EXPECT_EQ(charts.picTop.Widget()->window()->pos(),
+                          QPoint(0, tickerWindow->y() + tickerWindow->height()));
+            }
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ChartSavedUnderTheTickerTest, ::testing::Values(96, 120));
 
 TEST_F(ChartWindowTest, ADockedPairIsFittedIntoTheWorkAreaByMovingTheTicker) {
     // The work area is 15360 x 11070 twips; the ticker is 3150 x 1740, the chart 2395 high.

@@ -208,6 +208,11 @@ TEST_F(InetTest, RequestIsAPlainGetOfTheGivenPathAndQuery) {
     ASSERT_EQ(server.requestLines().size(), 1u);
     EXPECT_EQ(server.requestLines()[0],
               "GET /d/quotes.csv?s=%5EDJI&f=sl1d1t1c1ohgv&e=.csv HTTP/1.1");
+    // A '#' is a character of the symbol, not the start of a fragment.
+    fetch(server.url("/d/quotes.csv?s=A#1 B&f=sl1d1t1c1ohgv&e=.csv"));
+    ASSERT_EQ(server.requestLines().size(), 2u);
+    EXPECT_EQ(server.requestLines()[1],
+              "GET /d/quotes.csv?s=A%231%20B&f=sl1d1t1c1ohgv&e=.csv HTTP/1.1");
 }
 
 TEST_F(InetTest, FailedRequestsGiveEmptyAndRaiseError) {
@@ -340,6 +345,29 @@ TEST_F(InetTest, SecondFetchFromANestedEventIsRefusedWithoutDisturbingTheFirst) 
     EXPECT_EQ(nestedReply, "");
     EXPECT_EQ(server.requestLines().size(), 1u);
     EXPECT_EQ(states, kCompletedStates);
+}
+
+// A reload gives up the fetch on its way and asks afresh at once, from an event nested in
+// the fetch it gave up.
+TEST_F(InetTest, AFetchMayStartAsSoonAsTheOneOnItsWayIsCancelled) {
+    server.setRoute("/next", {.body = "next"});
+    bool executingAfterCancel = true;
+    std::string nestedReply;
+    // From the loop, as a click comes, not from inside the server's own handler.
+    QObject context;
+    auto reload = [&] {
+        inet.Cancel();
+        executingAfterCancel = inet.StillExecuting();
+        nestedReply = inet.OpenURL(server.url("/next"));
+    };
+    server.setRoute("/first", {.body = "first", .delayMs = 2 * kWatchdogMs,
+                               .arrived = [&] { QTimer::singleShot(0, &context, reload); }});
+    EXPECT_EQ(fetch(server.url("/first")), "");
+    EXPECT_TRUE(inet.LastFetchFailed());
+    EXPECT_FALSE(executingAfterCancel);
+    EXPECT_EQ(nestedReply, "next");
+    EXPECT_FALSE(inet.StillExecuting());
+    EXPECT_EQ(fetch(server.url("/next")), "next");
 }
 
 TEST_F(InetTest, FetchOnAnotherInstanceMayRunNestedInsideAnEvent) {

@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -107,4 +109,26 @@ TEST(QtDesktopTest, TheScreenIsTheOneQtReports) {
     EXPECT_EQ(cursor.y, 80);
 }
 
+// Stands in for the user's browser: keeps the addresses the desktop hands it.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    std::vector<std::string> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.push_back(url.toEncoded().toStdString()); }
+};
+
+TEST(QtDesktopTest, AHashInAnAddressReachesTheBrowserAsPartOfTheSymbol) {
+    Browser browser;
+    QDesktopServices::setUrlHandler("http", &browser, "open");
+    QtDesktop desktop;
+    desktop.OpenUrl("http://research.invalid/n/A/A#1 B.html");
+    desktop.OpenUrl("http://charts.invalid/q?s=^GSPC&X#1&d=1b");
+    QDesktopServices::unsetUrlHandler("http");
+    EXPECT_EQ(browser.opened, (std::vector<std::string>{"http://research.invalid/n/A/A%231%20B.html",
+                                                        "http://charts.invalid/q?s=%5EGSPC&X%231&d=1b"}));
+}
+
 }  // namespace
+
+#include "qt_desktop_test.moc"

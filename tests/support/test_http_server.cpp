@@ -94,8 +94,9 @@ void TestHttpServer::accept(QTcpSocket* socket) {
 void TestHttpServer::answer(QTcpSocket* socket, const QByteArray& target) {
     const std::string path = target.split('?').front().toStdString();
     const auto found = routes_.find(path);
-    const Route route = found != routes_.end() ? found->second
-                                               : Route{.status = 404, .body = "no such page"};
+    Route route = found != routes_.end() ? found->second
+                                         : Route{.status = 404, .body = "no such page"};
+    if (route.bodyFor) route.body = route.bodyFor(target);
     if (route.arrived) route.arrived();
     if (route.delayMs > 0)
         QTimer::singleShot(route.delayMs, socket, [socket, route] { respond(socket, route); });

@@ -32,6 +32,8 @@ public:
         int delayMs = 0;           // the answer starts this long after the request
         bool declareLength = true; // false: no Content-Length of the server's own
         std::function<void()> arrived = {};  // runs when the request is in, before any answer
+        // When set, makes the body from the request's target (path and query) in place of body.
+        std::function<QByteArray(const QByteArray& target)> bodyFor = {};
     };
 
     TestHttpServer();  // listens on a free port

@@ -301,7 +301,8 @@ TEST_F(SymbolManagerTest, FileSaveStaysOpenRestartsTheTickerAndFetchesOnceMore) 
     EXPECT_TRUE(editor().Loaded());
     EXPECT_EQ(ListSymbols(), (Strings{"S2", "S3"}));
     EXPECT_EQ(FileRows(), (Rows{{"S2", "Name 2"}, {"S3", "Name 3"}}));
-    EXPECT_EQ(program().getSymbol.StockRecNo, 1);
+    // The cursor stands on the symbol whose caption the next refresh shows.
+    EXPECT_EQ(program().getSymbol.StockRecNo, 2);
     EXPECT_EQ(program().getSymbol.StockRecCount, 2);
     // The ticker's load fetches one quote, the save one more.
     EXPECT_EQ(server.requestLines().size(), before + 2);

@@ -60,6 +60,13 @@ TEST_F(QuoteCycleTest, AQuoteFillsTheLabelsAsReceived) {
     EXPECT_EQ(RequestedSymbols(), std::vector<std::string>{"IBM"});
 }
 
+TEST_F(QuoteCycleTest, AHashInTheSymbolGoesEncodedWithTheRestOfTheRequest) {
+    Ticker& ticker = FetchOne("A#1", "\"A#1\",2.50,\"d\",\"t\",+0.1,2,3,1,9");
+    ASSERT_EQ(server.requestLines().size(), 1u);
+    EXPECT_EQ(server.requestLines()[0], "GET /d/quotes.csv?s=A%231&f=sl1d1t1c1ohgv&e=.csv HTTP/1.1");
+    EXPECT_EQ(ticker.Label2.Caption(), "2.50");
+}
+
 TEST_F(QuoteCycleTest, TheBondIsScaledToItsYieldWithItsSignPutBack) {
     struct Case {
         std::string reply, price, change;
