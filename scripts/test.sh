@@ -6,7 +6,7 @@
 # warnings that only optimising brings out fail too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
