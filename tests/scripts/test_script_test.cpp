@@ -43,6 +43,8 @@ protected:
                    "  shift\ndone\n");
         tree.Write("bin/localedef", "#!/bin/sh\nfor last; do :; done\nmkdir -p \"$last\"\n");
         tree.PutBinFirstOnPath();
+        // The script's own German run sets it; its other runs must not inherit it from ours.
+        tree.environment.remove("LC_ALL");
     }
 
     // ctest: the log of every test's output it leaves, and its closing line.
