@@ -2,7 +2,6 @@
 # Installs the Debian packages that building and running the ticker need; with --tests,
 # also those that the tests and the benchmarks need.
 set -euo pipefail
-cd "$(dirname "$0")/.."
 # The program, and the local quote service that scripts/run.sh starts beside it.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libcpp-httplib-dev fonts-liberation
           fonts-dejavu-core)
@@ -14,4 +13,4 @@ if [ "${1-}" = --tests ]; then
   # tools that move and read their windows.
   packages+=(openbox xfwm4 weston xdotool x11-utils)
 fi
-exec scripts/install-packages.sh "${packages[@]}"
+exec "$(dirname "$0")/install-packages.sh" "${packages[@]}"
