@@ -3,6 +3,7 @@
 // with, and whom the build folder belongs to afterwards.
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
 

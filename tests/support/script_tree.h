@@ -3,7 +3,6 @@
 // stubs of the commands they call, so that a script runs as a user meets it with nothing
 // built or installed for real.
 
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <string>
