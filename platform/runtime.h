@@ -11,6 +11,7 @@
 #include "platform/desktop.h"
 #include "platform/core/files.h"
 #include "platform/core/registry.h"
+#include "program_version.h"
 
 class Form;
 class QObject;
@@ -25,7 +26,7 @@ struct RuntimeFolders {
 struct AppInfo {
     std::string Path;
     std::string Title = "Vesk Ticker";
-    int Major = 4, Minor = 0, Revision = 0;
+    int Major = kProgramMajor, Minor = kProgramMinor, Revision = kProgramRevision;
 };
 
 class Runtime {

@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the local quote service need,
-# skipping the package manager entirely when everything is already there.
+# Installs the Debian packages that building and running the ticker need; with --tests,
+# also those that the tests and the benchmarks need.
 set -euo pipefail
-# locales holds the definitions localedef builds the tests' decimal-comma locale from.
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libcpp-httplib-dev libgtest-dev
-          libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core xvfb locales libxcb1-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The program, and the local quote service that scripts/run.sh starts beside it.
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libcpp-httplib-dev fonts-liberation
+          fonts-dejavu-core)
+if [ "${1-}" = --tests ]; then
+  # locales holds the definitions localedef builds the tests' decimal-comma locale from;
+  # Google Benchmark, libxcb and Xvfb serve the benchmarks.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev locales xvfb libxcb1-dev)
+  # The real-window tests: the window managers and the compositor they run under, and the
+  # tools that move and read their windows.
+  packages+=(openbox xfwm4 weston xdotool x11-utils)
 fi
+exec "$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -6,7 +6,15 @@
 # warnings that only optimising brings out fail too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
+
+# Run as root (sudo, for the tests that take it) in someone else's checkout, the script
+# hands what it wrote back to the checkout's owner, whose next run must build there. A
+# hand-back that fails says so but leaves the run's status alone.
+owner=$(stat -c %u:%g .)
+hand_back() { [ ! -d build ] || find build -user 0 -exec chown -h "$owner" {} + || true; }
+if [ "$(id -u)" -eq 0 ] && [ "$owner" != 0:0 ]; then trap hand_back EXIT; fi
+
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -20,8 +28,10 @@ rm -rf "$logs"
 mkdir -p "$logs"
 failed=0
 
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 120 |
-    tee "$logs/ctest.log" || failed=1
+ctest --test-dir build/test --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" \
+      --timeout 120 | tee "$logs/ctest.log" || failed=1
+# Every test's output, skipped ones included, which ctest's own lines do not show.
+cp build/test/Testing/Temporary/LastTest.log "$logs/ctest-output.log"
 
 # A German desktop: decimal commas, and the C library's messages in German.
 # localedef writes the locale into the build folder, so no system locale is needed.
@@ -31,6 +41,15 @@ if [ ! -d "$locales/de_DE.UTF-8" ]; then
   localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8"
 fi
 
+# The output of each test in the log that failed or crashed, from its start.
+failures() {
+  awk '/^\[ RUN      \] / { block = "" }
+       { block = block $0 "\n" }
+       /^\[       OK \] |^\[  SKIPPED \] / { block = "" }
+       /^\[  FAILED  \] .* \([0-9]+ ms\)$/ { printf "%s", block; block = "" }
+       END { printf "%s", block }' "$1"
+}
+
 # Runs every test program whole, side by side, with the extra environment given.
 run_whole() {
   local pass=$1; shift
@@ -38,7 +57,7 @@ run_whole() {
   for program in build/test/tests/*_tests; do
     local name
     name=$(basename "$program")
-    env "$@" timeout 900 "$program" --gtest_brief=1 >"$logs/$pass-$name.log" 2>&1 &
+    env "$@" timeout 900 "$program" >"$logs/$pass-$name.log" 2>&1 &
     pids+=($!)
     names+=("$name")
   done
@@ -47,7 +66,7 @@ run_whole() {
       echo "$pass: ${names[$i]} passed"
     else
       echo "$pass: ${names[$i]} FAILED (build/test/test-logs/$pass-${names[$i]}.log):"
-      tail -n 40 "$logs/$pass-${names[$i]}.log"
+      failures "$logs/$pass-${names[$i]}.log"
       failed=1
     fi
   done
@@ -59,5 +78,6 @@ cmake -S . -B build/ci-release -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DVESK_TESTS=ON -DVESK_BENCHMARKS=ON -DVESK_WERROR=ON "${launcher[@]}"
 cmake --build build/ci-release || failed=1
 
+scripts/skipped-tests.sh "$logs/ctest-output.log" "$logs"/whole-*.log "$logs"/german-*.log
 grep -E "tests passed|tests failed" "$logs/ctest.log" || true
 exit "$failed"

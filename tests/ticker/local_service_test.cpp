@@ -2,6 +2,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include "command_line.h"
+#include "dialogs/update_available.h"
+#include "dialogs/update_checker.h"
 #include "service.h"
 #include "settings/registry2.h"
 #include "support/program_fixture.h"
@@ -17,9 +20,18 @@ protected:
         service = std::make_unique<QuoteService>(options);
         int port = service->Start();
         EXPECT_GT(port, 0);
-        WriteProgramFile("vesk-ticker.conf", "[Hosts]\nQuoteHost=127.0.0.1:" + std::to_string(port));
+        const std::string host = "127.0.0.1:" + std::to_string(port);
+        WriteProgramFile("vesk-ticker.conf", "[Hosts]\nQuoteHost=" + host + "\nMakerHost=" + host);
         StartUp::Main(Start());
         return program().ticker();
+    }
+    // Opens "Check For Updates..." from the options menu and checks once.
+    UpdateChecker& CheckForUpdates() {
+        desktop.menuChoices = {"CheckforUpdatesMenuItem"};
+        program().ticker().picOptions_MouseDown(1, 0, 0, 0);
+        UpdateChecker& checker = program().updateChecker();
+        checker.cmdCheck.Press();
+        return checker;
     }
     void TearDown() override {
         if (service) service->Stop();
@@ -57,6 +69,21 @@ TEST_F(LocalServiceTest, AServiceSlowerThanTheTimeOutShowsErrorWhileTicksGoOn) {
     // The clock is due long before the time-out, so any turn of the loop inside the
     // fetch ticks it; how often depends on the machine's load.
     EXPECT_GE(ticks, 1);
+}
+
+TEST_F(LocalServiceTest, CheckForUpdatesFindsNoVersionNewerThanItsOwn) {
+    WriteSymbols({{"IBM", "IBM"}});
+    StartAgainst({});
+    UpdateChecker& checker = CheckForUpdates();
+    EXPECT_EQ(checker.lblState.Caption(), "No update is needed.");
+    EXPECT_FALSE(program().updateAvailable().Loaded());
+}
+
+TEST_F(LocalServiceTest, CheckForUpdatesOffersTheVersionTheServiceIsToldOf) {
+    WriteSymbols({{"IBM", "IBM"}});
+    StartAgainst(ParseCommandLine({"--version-text", "99.0"}).options);
+    CheckForUpdates();
+    EXPECT_TRUE(program().updateAvailable().Visible());
 }
 
 }  // namespace

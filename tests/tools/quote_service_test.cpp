@@ -139,7 +139,7 @@ TEST_F(QuoteServiceTest, ChartsAreGifsAndNoChartIs150Bytes) {
 }
 
 TEST_F(QuoteServiceTest, VersionFileAndPages) {
-    EXPECT_EQ(Fetch("/currentversion.txt")->body, "4.1\r\n");
+    EXPECT_EQ(Fetch("/currentversion.txt")->body, std::string(kProgramVersionText) + "\r\n");
     for (const std::string path :
          {"/n/i/IBM.html", "/p/i/IBM.html", "/e/l/i/IBM.html", "/z/a/i/IBM.html", "/t/i/IBM.html",
           "/q?s=IBM&d=1b", "/?action=q&board=IBM", "/l?s=IBM+corp"}) {
@@ -181,7 +181,8 @@ TEST_F(QuoteServiceTest, QueryKnobsBendOneReply) {
     EXPECT_TRUE(huge->body.starts_with("\"IBM\","));
 
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(Fetch("/currentversion.txt?latency=150")->body, "4.1\r\n");
+    EXPECT_EQ(Fetch("/currentversion.txt?latency=150")->body,
+              std::string(kProgramVersionText) + "\r\n");
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
 
     // The service still answers normally afterwards.

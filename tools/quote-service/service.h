@@ -1,6 +1,7 @@
 #pragma once
 // The stand-in for the quote, chart, research and version hosts, on 127.0.0.1 only.
 
+#include "program_version.h"
 #include "quote_book.h"
 #include "reply_knobs.h"
 
@@ -20,7 +21,9 @@ inline constexpr int kDefaultPort = 8317;
 struct ServiceOptions {
     int port = kDefaultPort;  // 0 picks a free port
     std::uint64_t seed = 1;
-    std::string version_text = "4.1";  // the version file, served with a line break
+    // The version file, served with a line break: the program's own version, so that its
+    // update check finds nothing newer.
+    std::string version_text = kProgramVersionText;
     std::vector<std::string> unknown_symbols = {"ZZZZ"};
     ReplyKnobs knobs;  // applied to every request
     // Called on a worker thread with the request's path once its reply has been sent.
