@@ -53,16 +53,20 @@ bool KeyExists(const KeyTable& keys, std::string_view path) {
            EqualsIgnoringAsciiCase(std::string_view(next->first).substr(0, below.size()), below);
 }
 
+bool Holds(const KeyTable& keys, const KeyChange& change) {
+    if (!change.value) return KeyExists(keys, change.key);
+    const auto key = keys.find(change.key);
+    if (key == keys.end()) return false;
+    const auto value = key->second.find(change.name);
+    return value != key->second.end() && value->second == *change.value;
+}
+
 bool Apply(KeyTable& keys, const KeyChange& change) {
-    if (!change.value) {
-        if (KeyExists(keys, change.key)) return false;
+    if (Holds(keys, change)) return false;
+    if (change.value) {
+        keys[change.key].insert_or_assign(change.name, *change.value);
+    } else {
         keys.try_emplace(change.key);
-        return true;
     }
-    RegistryValues& values = keys[change.key];
-    const auto [value, added] = values.try_emplace(change.name, *change.value);
-    if (added) return true;
-    if (value->second == *change.value) return false;
-    value->second = *change.value;
     return true;
 }

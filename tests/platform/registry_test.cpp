@@ -1020,4 +1020,84 @@ TEST_F(RegistryTest, CopiesWritingAtOnceLoseNoFinishedRoundWithCoarseFileTimes) 
     for (auto& writer : writers) EXPECT_GE(writer->Kill(), 3) << "a writer hardly wrote";
 }
 
+// Two copies in one process: each read of the one sees the other's latest write, rewrites of
+// the file included, whatever a user or a crash left under the name of the change count.
+TEST_F(RegistryTest, EachReadSeesTheOtherCopysLatestWriteWhateverHoldsTheCountsName) {
+    const fs::path count = folder_ / ".registry.txt.changes";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> untouched;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, [&] { return fs::file_size(count) == 8; }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(count.c_str(), 0600), 0); }, [&] { return fs::is_fifo(count); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", count); },
+         [&] { return fs::is_symlink(count) && fs::is_character_file("/dev/zero"); }},
+        {"a file of another size", [&] { WriteFile(count, "123"); }, [&] { return ReadFile(count) == "123"; }},
+        {"a folder", [&] { fs::create_directory(count); }, [&] { return fs::is_directory(count); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make();
+        Registry writer(folder_.string());
+        Registry reader(folder_.string());
+        const HKEY written = Create(writer, kMainKey);
+        const HKEY read = Create(reader, kMainKey);
+        for (int x = 0; x < 600 && !HasFailure(); ++x) {  // 50 KB: the file is rewritten a few times
+            const auto text = Text(std::to_string(x) + std::string(60, '.'));
+            ASSERT_EQ(Set(writer, written, "Left", REG_SZ, text), ERROR_SUCCESS);
+            EXPECT_EQ(Query(reader, read, "Left").data, text) << x;
+        }
+        ASSERT_EQ(Set(reader, read, "Top", REG_SZ, Text("15")), ERROR_SUCCESS);
+        EXPECT_EQ(Query(writer, written, "Top").data, Text("15"));
+        EXPECT_TRUE(c.untouched());
+    }
+}
+
+// What another program appends shows at the next read, also right after a write of this copy.
+TEST_F(RegistryTest, WhatAnotherProgramAppendsShowsAtTheNextRead) {
+    Registry registry(folder_.string());
+    const HKEY key = Create(registry, kMainKey);
+    for (int x = 0; x < 50; ++x) {
+        ASSERT_EQ(Set(registry, key, "Left", REG_SZ, Text(std::to_string(x))), ERROR_SUCCESS);
+        std::ofstream(file_, std::ios::binary | std::ios::app) << kMainSection << "\"Top\"=\"" << x << "\"\n";
+        ASSERT_EQ(Query(registry, key, "Top").data, Text(std::to_string(x)));
+    }
+}
+
+// With a flush to come, the file is not rewritten in the middle of a burst of writes but by
+// the flush; a burst that does not stop is rewritten all the same, long before the file could
+// pass the size that a start reads.
+TEST_F(RegistryTest, WithAFlushToComeTheFileIsRewrittenByTheFlush) {
+    Registry registry(folder_.string());
+    int due = 0;
+    registry.WhenFlushDue([&] { ++due; });
+    const HKEY key = Create(registry, kMainKey);
+    struct stat before {};
+    ASSERT_EQ(::stat(file_.c_str(), &before), 0);
+    for (int x = 0; x < 1000; ++x) Set(registry, key, "Left", REG_SZ, Text(std::to_string(x)));
+    struct stat after {};
+    ASSERT_EQ(::stat(file_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_GT(after.st_size, 20000);
+    EXPECT_GT(due, 0);
+    registry.Flush();
+    EXPECT_LT(fs::file_size(file_), 200u) << ReadFile(file_);
+    {
+        Registry reopened(folder_.string());
+        EXPECT_EQ(Query(reopened, Create(reopened, kMainKey), "Left").data, Text("999"));
+    }
+    uintmax_t largest = 0;
+    for (int x = 0; x < 1500; ++x) {
+        Set(registry, key, "Top", REG_SZ, Text(std::to_string(x) + std::string(1000, '.')));
+        largest = std::max(largest, fs::file_size(file_));
+    }
+    EXPECT_LT(largest, (1u << 20) + 2000);
+    Registry reopened(folder_.string());
+    EXPECT_EQ(Query(reopened, Create(reopened, kMainKey), "Top").data, Text("1499" + std::string(1000, '.')));
+}
+
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Tells, without a system call, whether anything has been written to a file since the last
+// look: the kernel queues the write (inotify) and posts that into memory it shares with this
+// process (a poll through io_uring).
+
+#include <cstddef>
+#include <memory>
+
+class FileWatch {
+public:
+    // None where the kernel offers no inotify or io_uring.
+    static std::unique_ptr<FileWatch> Open();
+    ~FileWatch();
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+
+    // Watches the file open at fd from now on, in place of the one before.
+    void Watch(int fd);
+    // Whether nothing has been written to the watched file since Settle.
+    bool Quiet() const;
+    // Takes note of the writes so far; a write after it makes the watch unquiet again.
+    void Settle();
+
+private:
+    struct Ring;
+    FileWatch(int inotifyFd, std::unique_ptr<Ring> ring);
+    bool Arm();  // asks the kernel to post the next write
+
+    int inotifyFd_;
+    std::unique_ptr<Ring> ring_;
+    int watchId_ = -1;
+    bool armed_ = false;
+};
