@@ -449,6 +449,8 @@ WriteResult RegistryFile::Append(const std::string& text) {
     }
     EndChange();
     if (error != 0) return WriteResult::Failed(std::strerror(error));
+    // The watch saw this write, which keys_ holds already; the lock kept the copies out.
+    if (watch_) watch_->Settle();
     endsLine_ = true;
     syncPending_ = true;
     if (flushDue_) flushDue_();
