@@ -82,7 +82,8 @@ void FileWatch::Watch(int fd) {
     // Through the descriptor's own name, so that the file watched is the one open, not
     // whatever has taken its path since.
     const std::string name = "/proc/self/fd/" + std::to_string(fd);
-    watchId_ = ::inotify_add_watch(inotifyFd_, name.c_str(), IN_MODIFY);
+    // A change of mode or of links (another file renamed over it) counts as a write.
+    watchId_ = ::inotify_add_watch(inotifyFd_, name.c_str(), IN_MODIFY | IN_ATTRIB);
     if (watchId_ >= 0) Settle();
 }
 

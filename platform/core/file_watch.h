@@ -1,7 +1,7 @@
 #pragma once
-// Tells, without a system call, whether anything has been written to a file since the last
-// look: the kernel queues the write (inotify) and posts that into memory it shares with this
-// process (a poll through io_uring).
+// Tells, without a system call, whether a file has been written, or its mode or links
+// changed, since the last look: the kernel queues the change (inotify) and posts that into
+// memory it shares with this process (a poll through io_uring).
 
 #include <cstddef>
 #include <memory>

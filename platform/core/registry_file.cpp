@@ -239,21 +239,23 @@ RegistryFile::Since RegistryFile::Look() {
 bool RegistryFile::Current() {
     if (!counterTrusted_) return Look() == Since::Same;
     const uint64_t count = counter_->Count();
-    if (count == seenCount_ && !GrownMeanwhile()) return true;
+    if (count == seenCount_ && !ChangedMeanwhile()) return true;
     if (Look() != Since::Same) return false;
     seenCount_ = count;
-    grown_ = false;
+    changed_ = false;
     return true;
 }
 
-// Asks the file system only when the watch saw a write, ours included.
-bool RegistryFile::GrownMeanwhile() {
-    if (!grown_ && fd_ >= 0 && !(watch_ && watch_->Quiet())) {
-        if (watch_) watch_->Settle();  // first, so that a write after the look is seen again
+// Asks the file system only when the watch saw the file read written, its mode changed or
+// its name taken by another file.
+bool RegistryFile::ChangedMeanwhile() {
+    if (!changed_ && fd_ >= 0 && !(watch_ && watch_->Quiet())) {
+        if (watch_) watch_->Settle();  // first, so that a change after the look is seen again
         struct stat info {};
-        grown_ = ::fstat(fd_, &info) != 0 || info.st_size != end_;
+        changed_ = ::fstat(fd_, &info) != 0 || info.st_size != end_ || info.st_nlink == 0;
+        if (!changed_) readOnly_ = IsReadOnlyFile(info);
     }
-    return grown_;
+    return changed_;
 }
 
 void RegistryFile::Remember(const struct stat& info) {
@@ -341,8 +343,8 @@ bool RegistryFile::TakeLock() {
 
 void RegistryFile::CatchUp() {
     const uint64_t count = counter_ ? counter_->Count() : 0;
-    if (counterTrusted_ && count == seenCount_ && !GrownMeanwhile()) return;
-    grown_ = false;  // what follows reads whatever was appended
+    if (counterTrusted_ && count == seenCount_ && !ChangedMeanwhile()) return;
+    changed_ = false;  // what follows reads the file as it is
     const Since since = Look();
     if (since == Since::Same) {
         seenCount_ = count;
@@ -364,7 +366,7 @@ void RegistryFile::CatchUp() {
 void RegistryFile::Load(Lock lock) {
     const bool locked = lock == Lock::Held;
     seenCount_ = counter_ ? counter_->Count() : 0;  // taken first: a change after it moves it on
-    grown_ = false;
+    changed_ = false;
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     keys_.clear();

@@ -64,7 +64,7 @@ private:
     enum class Kept { ReadableLines, Nothing };
     Since Look();
     bool Current();  // whether keys_ holds what the file holds
-    bool GrownMeanwhile();  // whether the file read is no longer as long as it was
+    bool ChangedMeanwhile();  // whether the file read is no longer as keys_ has it
     void Remember(const struct stat& info);
     bool Save();  // takes the lock, catches up with the file, appends what is pending
     bool TakeLock();  // true when the file may be changed: locked, or no lock to be had
@@ -102,7 +102,7 @@ private:
     bool counterTrusted_ = false;  // read by this copy; false where files cannot be locked
     uint64_t seenCount_ = 0;  // the count when keys_ last held what the file held
     std::unique_ptr<FileWatch> watch_;  // of the file read, for what other programs write to it
-    bool grown_ = false;  // another program has written to the file read since keys_ came from it
+    bool changed_ = false;  // another program has changed the file read since keys_ came from it
     std::optional<std::string> loadProblem_;
     Report report_;
     std::function<void()> flushDue_;

@@ -1057,14 +1057,19 @@ TEST_F(RegistryTest, EachReadSeesTheOtherCopysLatestWriteWhateverHoldsTheCountsN
     }
 }
 
-// What another program appends shows at the next read, also right after a write of this copy.
-TEST_F(RegistryTest, WhatAnotherProgramAppendsShowsAtTheNextRead) {
+// What another program appends, or the file it puts in the settings file's place, shows at
+// the next read, also right after a write of this copy.
+TEST_F(RegistryTest, WhatAnotherProgramWritesShowsAtTheNextRead) {
     Registry registry(folder_.string());
     const HKEY key = Create(registry, kMainKey);
     for (int x = 0; x < 50; ++x) {
         ASSERT_EQ(Set(registry, key, "Left", REG_SZ, Text(std::to_string(x))), ERROR_SUCCESS);
         std::ofstream(file_, std::ios::binary | std::ios::app) << kMainSection << "\"Top\"=\"" << x << "\"\n";
         ASSERT_EQ(Query(registry, key, "Top").data, Text(std::to_string(x)));
+        const fs::path edited = folder_ / "edited";
+        WriteFile(edited, std::string(kMainSection) + "\"Left\"=\"edited " + std::to_string(x) + "\"\n");
+        fs::rename(edited, file_);
+        ASSERT_EQ(Query(registry, key, "Left").data, Text("edited " + std::to_string(x)));
     }
 }
 
