@@ -4,8 +4,8 @@
 // appended (or the file another copy put in its place) are read, and is in the file when
 // the change returns; now and then, once the program is idle, the file is rewritten with
 // each value once. The file read stays open, so that no file put in its place can pass for
-// it. A count that every change moves tells a copy, without a look at the file's path, that
-// no other copy has changed it.
+// it. A count that every copy moves with each change, and a watch of the file read, tell a
+// copy without a system call that no other copy or program has changed it.
 
 #include <cstdint>
 #include <functional>
