@@ -78,13 +78,14 @@ FileWatch::~FileWatch() {
 }
 
 void FileWatch::Watch(int fd) {
+    if (failed_) return;
     if (watchId_ >= 0) ::inotify_rm_watch(inotifyFd_, watchId_);
     // Through the descriptor's own name, so that the file watched is the one open, not
     // whatever has taken its path since.
     const std::string name = "/proc/self/fd/" + std::to_string(fd);
     // A change of mode or of links (another file renamed over it) counts as a write.
     watchId_ = ::inotify_add_watch(inotifyFd_, name.c_str(), IN_MODIFY | IN_ATTRIB);
-    if (watchId_ >= 0) Settle();
+    Settle();
 }
 
 bool FileWatch::Quiet() const {
@@ -92,13 +93,21 @@ bool FileWatch::Quiet() const {
 }
 
 void FileWatch::Settle() {
+    if (watchId_ < 0) return;  // nothing to settle: the file is looked at each time
     const uint32_t tail = LoadAcquire(ring_->cqTail);
     if (tail != *ring_->cqHead) armed_ = false;  // the poll has fired: each fires once
     StoreRelease(ring_->cqHead, tail);
     // What is left unread makes the next poll fire at once, which only costs a look.
     char events[4096];
     [[maybe_unused]] const ssize_t read = ::read(inotifyFd_, events, sizeof events);
-    if (!armed_) armed_ = Arm();
+    if (armed_ || Arm()) {
+        armed_ = true;
+        return;
+    }
+    // A poll the kernel did not take may still wait in the ring: the watch is given up.
+    failed_ = true;
+    ::inotify_rm_watch(inotifyFd_, watchId_);
+    watchId_ = -1;
 }
 
 bool FileWatch::Arm() {

@@ -16,7 +16,7 @@ public:
 
     // Watches the file open at fd from now on, in place of the one before.
     void Watch(int fd);
-    // Whether nothing has been written to the watched file since Settle.
+    // Whether nothing has happened to the watched file since Settle; false when unsure.
     bool Quiet() const;
     // Takes note of the writes so far; a write after it makes the watch unquiet again.
     void Settle();
@@ -29,5 +29,6 @@ private:
     int inotifyFd_;
     std::unique_ptr<Ring> ring_;
     int watchId_ = -1;
-    bool armed_ = false;
+    bool armed_ = false;  // a poll is waiting for the next change
+    bool failed_ = false;  // the kernel refused a poll; the file is looked at each time
 };
