@@ -5,14 +5,38 @@
 #include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
+
+// File systems whose files other machines share: their writes never reach this kernel's watch.
+constexpr unsigned long kNetworkFileSystems[] = {
+    0x6969,      // NFS
+    0x517B,      // SMB
+    0xFF534D42,  // CIFS
+    0xFE534D42,  // SMB2
+    0x65735546,  // FUSE (sshfs and the like)
+    0x01021997,  // 9P
+    0x00C36400,  // Ceph
+    0x5346414F,  // AFS
+    0x73757245,  // Coda
+    0x7461636F,  // OCFS2
+    0x01161970,  // GFS2
+};
+
+bool OnNetworkShare(int fd) {
+    struct statfs info {};
+    if (::fstatfs(fd, &info) != 0) return true;
+    return std::find(std::begin(kNetworkFileSystems), std::end(kNetworkFileSystems),
+                     static_cast<unsigned long>(info.f_type)) != std::end(kNetworkFileSystems);
+}
 
 template <typename T>
 T* At(void* base, uint32_t offset) {
@@ -78,14 +102,20 @@ FileWatch::~FileWatch() {
 }
 
 void FileWatch::Watch(int fd) {
-    if (failed_) return;
-    if (watchId_ >= 0) ::inotify_rm_watch(inotifyFd_, watchId_);
+    Stop();
+    if (failed_ || OnNetworkShare(fd)) return;
     // Through the descriptor's own name, so that the file watched is the one open, not
     // whatever has taken its path since.
     const std::string name = "/proc/self/fd/" + std::to_string(fd);
-    // A change of mode or of links (another file renamed over it) counts as a write.
-    watchId_ = ::inotify_add_watch(inotifyFd_, name.c_str(), IN_MODIFY | IN_ATTRIB);
+    // Besides a write, a change of mode or of links (another file renamed over it, or the
+    // file removed) and a move of the file itself count.
+    watchId_ = ::inotify_add_watch(inotifyFd_, name.c_str(), IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF);
     Settle();
+}
+
+void FileWatch::Stop() {
+    if (watchId_ >= 0) ::inotify_rm_watch(inotifyFd_, watchId_);
+    watchId_ = -1;
 }
 
 bool FileWatch::Quiet() const {
@@ -106,8 +136,7 @@ void FileWatch::Settle() {
     }
     // A poll the kernel did not take may still wait in the ring: the watch is given up.
     failed_ = true;
-    ::inotify_rm_watch(inotifyFd_, watchId_);
-    watchId_ = -1;
+    Stop();
 }
 
 bool FileWatch::Arm() {

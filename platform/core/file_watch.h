@@ -1,5 +1,5 @@
 #pragma once
-// Tells, without a system call, whether a file has been written, or its mode or links
+// Tells, without a system call, whether a file has been written, moved, or its mode or links
 // changed, since the last look: the kernel queues the change (inotify) and posts that into
 // memory it shares with this process (a poll through io_uring).
 
@@ -14,9 +14,12 @@ public:
     FileWatch(const FileWatch&) = delete;
     FileWatch& operator=(const FileWatch&) = delete;
 
-    // Watches the file open at fd from now on, in place of the one before.
+    // Watches the file open at fd from now on, in place of the one before; none on a network
+    // share, whose other machines change it unseen.
     void Watch(int fd);
-    // Whether nothing has happened to the watched file since Settle; false when unsure.
+    void Stop();
+    // Whether nothing has happened to the watched file since Settle; false when unsure, and
+    // while no file is watched.
     bool Quiet() const;
     // Takes note of the writes so far; a write after it makes the watch unquiet again.
     void Settle();

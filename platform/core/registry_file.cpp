@@ -17,7 +17,6 @@
 #include <thread>
 
 #include "platform/core/ascii_case.h"
-#include "platform/core/change_counter.h"
 #include "platform/core/file_watch.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/registry_format.h"
@@ -30,7 +29,6 @@ constexpr int64_t kAppendedLimit = 16 << 10;  // appended beyond this, the file 
 // The same when a flush is to come and the rewrite waits for it: a drag appends at every
 // step, and a rewrite in the middle would cost it a sync to the disk.
 constexpr int64_t kAppendedLimitBeforeFlush = 1 << 20;
-constexpr const char* kCounterName = ".registry.txt.changes";
 constexpr auto kLockWait = std::chrono::milliseconds(1500);
 constexpr auto kLockPoll = std::chrono::microseconds(200);
 constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
@@ -152,10 +150,9 @@ RegistryFile::RegistryFile(std::string settingsFolder)
         return;
     }
     const HeldLock lock(folderFd_, TakeLock());
-    counter_ = ChangeCounter::Open(folder_ + "/" + kCounterName);
-    // Without the lock, changes are not in step with the count; the file is looked at instead.
-    counterTrusted_ = counter_ && !toldNoLocks_;
-    if (counterTrusted_) watch_ = FileWatch::Open();
+    // Without the lock, another copy's write could fall between this copy's own write and
+    // the settling of the watch: the file is looked at instead.
+    if (!toldNoLocks_) watch_ = FileWatch::Open();
     Load(lock ? Lock::Held : Lock::NotHeld);
 }
 
@@ -166,13 +163,13 @@ RegistryFile::~RegistryFile() {
 }
 
 const KeyTable& RegistryFile::Keys() {
-    if (!pending_.empty() || !Current()) Save();
+    if (!pending_.empty() || Check() != Since::Same) Save();
     return keys_;
 }
 
 bool RegistryFile::Update(const KeyChange& change) {
     // What the file holds already needs neither the lock nor a write.
-    if (mayWrite_ && pending_.empty() && !memoryAhead_ && Current() && Holds(keys_, change)) return true;
+    if (mayWrite_ && pending_.empty() && !memoryAhead_ && Check() == Since::Same && Holds(keys_, change)) return true;
     const auto same = std::find_if(pending_.begin(), pending_.end(),
                                    [&](const KeyChange& other) { return SameTarget(other, change); });
     if (same == pending_.end()) {
@@ -233,29 +230,27 @@ RegistryFile::Since RegistryFile::Look() {
     return info.st_size > kMaxFileSize ? Since::Other : Since::Grown;
 }
 
-// While no copy has moved the count, the file read is still the file at the path, and only
-// its size can show what another program appended; a look that finds the file as it was
-// read stands for the count taken before it.
-bool RegistryFile::Current() {
-    if (!counterTrusted_) return Look() == Since::Same;
-    const uint64_t count = counter_->Count();
-    if (count == seenCount_ && !ChangedMeanwhile()) return true;
-    if (Look() != Since::Same) return false;
-    seenCount_ = count;
-    changed_ = false;
-    return true;
+// Without a system call while the watch of the file read is quiet: then no copy or program
+// has written, moved or replaced it since the last look.
+RegistryFile::Since RegistryFile::Check() {
+    if (!lookDue_ && watch_ && watch_->Quiet()) return Since::Same;
+    // Settled first, so that a change after the look fires the watch again.
+    if (watch_ && !watch_->Quiet()) watch_->Settle();
+    const Since since = Look();
+    lookDue_ = since != Since::Same;  // until keys_ catches up
+    return since;
 }
 
-// Asks the file system only when the watch saw the file read written, its mode changed or
-// its name taken by another file.
-bool RegistryFile::ChangedMeanwhile() {
-    if (!changed_ && fd_ >= 0 && !(watch_ && watch_->Quiet())) {
-        if (watch_) watch_->Settle();  // first, so that a change after the look is seen again
-        struct stat info {};
-        changed_ = ::fstat(fd_, &info) != 0 || info.st_size != end_ || info.st_nlink == 0;
-        if (!changed_) readOnly_ = IsReadOnlyFile(info);
+// A link could be pointed at another file while the file read stays quiet, so a file
+// reached through one is looked at at each check.
+void RegistryFile::WatchFileRead(int fd, const struct stat& info) {
+    if (!watch_) return;
+    struct stat named {};
+    if (::lstat(path_.c_str(), &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
+        watch_->Watch(fd);
+    } else {
+        watch_->Stop();
     }
-    return changed_;
 }
 
 void RegistryFile::Remember(const struct stat& info) {
@@ -318,7 +313,7 @@ bool RegistryFile::TakeLock() {
             return true;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            counterTrusted_ = false;
+            watch_.reset();  // as where the lock was missing from the start
             if (!toldNoLocks_) {
                 toldNoLocks_ = true;
                 Tell("Vesk Ticker cannot lock its settings folder " + folder_ + " (" + std::strerror(errno) +
@@ -342,20 +337,14 @@ bool RegistryFile::TakeLock() {
 }
 
 void RegistryFile::CatchUp() {
-    const uint64_t count = counter_ ? counter_->Count() : 0;
-    if (counterTrusted_ && count == seenCount_ && !ChangedMeanwhile()) return;
-    changed_ = false;  // what follows reads the file as it is
-    const Since since = Look();
-    if (since == Since::Same) {
-        seenCount_ = count;
-        return;
-    }
+    const Since since = Check();
+    if (since == Since::Same) return;
     std::string tail;  // lines another copy appended, each change with its section
     if (since == Since::Grown && ReadFrom(fd_, end_, tail) == 0) {
         const std::string_view finished = WithoutCutLastLine(tail);
         if (ParseRegistryFile(finished, keys_).empty()) {
             end_ += int64_t(tail.size());
-            seenCount_ = count;
+            lookDue_ = false;
             CutUnfinished(tail, finished);
             return;
         }
@@ -365,8 +354,8 @@ void RegistryFile::CatchUp() {
 
 void RegistryFile::Load(Lock lock) {
     const bool locked = lock == Lock::Held;
-    seenCount_ = counter_ ? counter_->Count() : 0;  // taken first: a change after it moves it on
-    changed_ = false;
+    lookDue_ = false;
+    if (watch_) watch_->Stop();  // until a file is read
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     keys_.clear();
@@ -383,10 +372,10 @@ void RegistryFile::Load(Lock lock) {
         if (locked && error != ENOENT && error != ENOTDIR) Unreadable(std::strerror(error), Kept::Nothing);
         return;
     }
-    if (watch_) watch_->Watch(fd);  // before it is read, so that no later write goes unseen
     struct stat info {};
     std::string text;
     int error = ::fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0) WatchFileRead(fd, info);  // before it is read, so that no later write goes unseen
     const char* refusal = nullptr;
     if (error == 0 && !S_ISREG(info.st_mode)) refusal = "it is not a regular file";
     if (error == 0 && info.st_size > kMaxFileSize) refusal = kTooLarge;
@@ -394,6 +383,7 @@ void RegistryFile::Load(Lock lock) {
     if (error == EFBIG) refusal = kTooLarge;  // it grew while it was read
     if (error != 0 || refusal) {
         ::close(fd);
+        if (watch_) watch_->Stop();
         if (locked) Unreadable(refusal ? refusal : std::strerror(error), Kept::Nothing);
         return;
     }
@@ -420,13 +410,9 @@ void RegistryFile::Load(Lock lock) {
 // held.
 void RegistryFile::CutUnfinished(std::string_view read, std::string_view finished) {
     const auto bytes = int64_t(read.size() - finished.size());
-    if (bytes > 0 && writeError_ == 0 && !IsReadOnlyFile(path_)) {
-        BeginChange();
-        if (::ftruncate(fd_, end_ - bytes) == 0) {
-            end_ -= bytes;
-            read = finished;
-        }
-        EndChange();
+    if (bytes > 0 && writeError_ == 0 && !IsReadOnlyFile(path_) && ::ftruncate(fd_, end_ - bytes) == 0) {
+        end_ -= bytes;
+        read = finished;
     }
     if (!read.empty()) endsLine_ = read.back() == '\n';
 }
@@ -441,17 +427,14 @@ WriteResult RegistryFile::Append(const std::string& text) {
     const int64_t appendedLimit = flushDue_ ? kAppendedLimitBeforeFlush : kAppendedLimit;
     const int64_t room = std::min(rewrittenSize_ + appendedLimit, kMaxFileSize) - end_;
     if (int64_t(lines.size()) > room) return Rewrite();
-    BeginChange();
-    const int error = WriteAll(fd_, lines);
-    if (error == 0) {
-        end_ += int64_t(lines.size());
-    } else {
+    if (const int error = WriteAll(fd_, lines)) {
         // A line cut short would break the file for every copy; the lock keeps end_ its end.
         [[maybe_unused]] const int cut = ::ftruncate(fd_, end_);
+        return WriteResult::Failed(std::strerror(error));
     }
-    EndChange();
-    if (error != 0) return WriteResult::Failed(std::strerror(error));
-    // The watch saw this write, which keys_ holds already; the lock kept the copies out.
+    end_ += int64_t(lines.size());
+    // The watch saw this write, which keys_ holds already. Settled while the lock is still
+    // held, so that no other copy's change is taken for it.
     if (watch_) watch_->Settle();
     endsLine_ = true;
     syncPending_ = true;
@@ -476,11 +459,7 @@ WriteResult RegistryFile::Rewrite() {
     int error = int64_t(text.size()) > kMaxFileSize ? EFBIG : WriteAll(fd, text);
     struct stat info {};
     if (error == 0 && ::fstat(fd, &info) != 0) error = errno;
-    if (error == 0) {
-        BeginChange();
-        error = RenameOver(temporary, target);
-        EndChange();
-    }
+    if (error == 0) error = RenameOver(temporary, target);
     if (error != 0) {
         ::close(fd);
         ::unlink(temporary.c_str());
@@ -488,7 +467,7 @@ WriteResult RegistryFile::Rewrite() {
     }
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
-    if (watch_) watch_->Watch(fd_);
+    WatchFileRead(fd_, info);
     Remember(info);
     end_ = rewrittenSize_ = int64_t(text.size());
     endsLine_ = true;
@@ -501,35 +480,20 @@ void RegistryFile::Unreadable(const std::string& reason, Kept kept) {
     const std::string target = Target(path_);
     const std::string aside = UnusedBrokenName(target);
     const std::string unread = "The settings file " + path_ + " could not be read (" + reason + ").";
-    BeginChange();
-    const bool moved = ::rename(target.c_str(), aside.c_str()) == 0;
-    const int error = errno;
-    EndChange();
-    if (moved) {
+    if (::rename(target.c_str(), aside.c_str()) == 0) {
         Tell(unread + " It has been kept as " + aside +
              (kept == Kept::ReadableLines ? ", and Vesk Ticker goes on with the settings it could read."
                                           : ", and Vesk Ticker starts with its default settings."));
         return;
     }
     mayWrite_ = false;
-    Tell(unread + " It could not be moved aside either (" + std::strerror(error) +
+    Tell(unread + " It could not be moved aside either (" + std::strerror(errno) +
          "), so Vesk Ticker leaves it as it is and does not save changes to its settings.");
     // What stays there is not read again and again.
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) return;
     Remember(info);
     end_ = info.st_size;
-}
-
-// A change to the file moves the count before it, so that a copy killed midway leaves the
-// others a count they have not seen, and after it, so that no copy takes a look taken midway
-// for the last word. The lock is held, and keys_ holds what the file will hold.
-void RegistryFile::BeginChange() {
-    if (counter_) counter_->Bump();
-}
-
-void RegistryFile::EndChange() {
-    if (counter_) seenCount_ = counter_->Bump();
 }
 
 void RegistryFile::Tell(const std::string& problem) {

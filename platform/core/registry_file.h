@@ -4,8 +4,8 @@
 // appended (or the file another copy put in its place) are read, and is in the file when
 // the change returns; now and then, once the program is idle, the file is rewritten with
 // each value once. The file read stays open, so that no file put in its place can pass for
-// it. A count that every copy moves with each change, and a watch of the file read, tell a
-// copy without a system call that no other copy or program has changed it.
+// it. A watch of the file read tells a copy without a system call that no other copy or
+// program has changed it.
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,6 @@
 #include "platform/core/registry_keys.h"
 #include "platform/core/write_result.h"
 
-class ChangeCounter;
 class FileWatch;
 struct stat;
 
@@ -63,8 +62,8 @@ private:
     enum class Lock { Held, NotHeld };
     enum class Kept { ReadableLines, Nothing };
     Since Look();
-    bool Current();  // whether keys_ holds what the file holds
-    bool ChangedMeanwhile();  // whether the file read is no longer as keys_ has it
+    Since Check();  // Look, unless the watch tells that nothing happened
+    void WatchFileRead(int fd, const struct stat& info);
     void Remember(const struct stat& info);
     bool Save();  // takes the lock, catches up with the file, appends what is pending
     bool TakeLock();  // true when the file may be changed: locked, or no lock to be had
@@ -77,8 +76,6 @@ private:
     WriteResult Rewrite();
     void Unreadable(const std::string& reason, Kept kept);
     void Tell(const std::string& problem);
-    void BeginChange();
-    void EndChange();
 
     std::string folder_;
     std::string path_;
@@ -98,11 +95,8 @@ private:
     bool lockBusy_ = false;  // a wait for the lock ran out; only tries until it is had
     bool toldWriteFailure_ = false, toldLockBusy_ = false, toldNoLocks_ = false;
     bool syncPending_ = false;
-    std::unique_ptr<ChangeCounter> counter_;
-    bool counterTrusted_ = false;  // read by this copy; false where files cannot be locked
-    uint64_t seenCount_ = 0;  // the count when keys_ last held what the file held
-    std::unique_ptr<FileWatch> watch_;  // of the file read, for what other programs write to it
-    bool changed_ = false;  // another program has changed the file read since keys_ came from it
+    std::unique_ptr<FileWatch> watch_;  // of the file read; none where files cannot be locked
+    bool lookDue_ = false;  // a look found the file changed, and keys_ has not caught up yet
     std::optional<std::string> loadProblem_;
     Report report_;
     std::function<void()> flushDue_;

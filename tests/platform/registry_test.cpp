@@ -1020,40 +1020,76 @@ TEST_F(RegistryTest, CopiesWritingAtOnceLoseNoFinishedRoundWithCoarseFileTimes) 
     for (auto& writer : writers) EXPECT_GE(writer->Kill(), 3) << "a writer hardly wrote";
 }
 
-// Two copies in one process: each read of the one sees the other's latest write, rewrites of
-// the file included, whatever a user or a crash left under the name of the change count.
-TEST_F(RegistryTest, EachReadSeesTheOtherCopysLatestWriteWhateverHoldsTheCountsName) {
-    const fs::path count = folder_ / ".registry.txt.changes";
+// Right after a write of its own, a read sees every round another copy said it had stored,
+// across that copy's appends and its rewrites of the file; and the writes of both copies stay.
+TEST_F(RegistryTest, EachReadSeesTheOtherCopysLatestWriteAlsoRightAfterItsOwn) {
+    Registry reader(folder_.string());
+    const HKEY own = Create(reader, kMainKey);
+    StressWriter writer(folder_, "Stress");
+    if (HasFatalFailure()) return;
+    HKEY stress = 0;
+    ASSERT_EQ(Open(reader, "Software\\Stress", stress), ERROR_SUCCESS);
+    // Some 20 rewrites of the file by the writer.
+    long stored = writer.LastRound();
+    for (int x = 0; stored < 40 && !HasFailure(); ++x) {
+        ASSERT_EQ(Set(reader, own, "Left", REG_SZ, Text(std::to_string(stored))), ERROR_SUCCESS);
+        writer.WaitFor("round " + std::to_string(++stored) + "\n");
+        if (HasFatalFailure()) return;
+        const int value = x % kStressValues;
+        const Stored read = Query(reader, stress, "Value " + std::to_string(value));
+        EXPECT_GE(std::atol(std::string(read.data.begin(), read.data.end()).c_str()), stored) << "value " << value;
+    }
+    const long round = writer.Kill();
+    Registry fresh(folder_.string());
+    EXPECT_EQ(Query(fresh, Create(fresh, kMainKey), "Left").data, Text(std::to_string(stored - 1)));
+    StoredRounds(fresh, "Stress", round);
+}
+
+// Right after a write of its own, a read finds the file gone when another program moved it
+// aside, removed it, emptied it or pointed its link elsewhere; then the file another copy
+// writes in its place, which this copy's writes go to from then on.
+TEST_F(RegistryTest, AFileMovedAsideOrReplacedShowsAtTheNextReadAndSoDoesTheNextCopysFile) {
+    const fs::path aside = folder_ / "registry.txt.aside";
+    const fs::path linked = folder_ / "linked.txt";
     struct Case {
         const char* what;
         std::function<void()> make;
-        std::function<bool()> untouched;
+        std::function<void()> change;
     };
     const Case cases[] = {
-        {"nothing", [] {}, [&] { return fs::file_size(count) == 8; }},
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(count.c_str(), 0600), 0); }, [&] { return fs::is_fifo(count); }},
-        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", count); },
-         [&] { return fs::is_symlink(count) && fs::is_character_file("/dev/zero"); }},
-        {"a file of another size", [&] { WriteFile(count, "123"); }, [&] { return ReadFile(count) == "123"; }},
-        {"a folder", [&] { fs::create_directory(count); }, [&] { return fs::is_directory(count); }},
+        {"moved aside", [] {}, [&] { fs::rename(file_, aside); }},
+        {"removed", [] {}, [&] { fs::remove(file_); }},
+        {"emptied", [] {}, [&] { fs::resize_file(file_, 0); }},
+        {"its link pointed elsewhere", [&] { fs::create_symlink("first.txt", file_); },
+         [&] {
+             WriteFile(linked, "");
+             fs::create_symlink(linked.filename(), aside);
+             fs::rename(aside, file_);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
         c.make();
-        Registry writer(folder_.string());
         Registry reader(folder_.string());
-        const HKEY written = Create(writer, kMainKey);
-        const HKEY read = Create(reader, kMainKey);
-        for (int x = 0; x < 600 && !HasFailure(); ++x) {  // 50 KB: the file is rewritten a few times
-            const auto text = Text(std::to_string(x) + std::string(60, '.'));
-            ASSERT_EQ(Set(writer, written, "Left", REG_SZ, text), ERROR_SUCCESS);
-            EXPECT_EQ(Query(reader, read, "Left").data, text) << x;
+        const HKEY key = Create(reader, kMainKey);
+        ASSERT_EQ(Set(reader, key, "Left", REG_SZ, Text("1440")), ERROR_SUCCESS);
+        c.change();
+        EXPECT_EQ(Query(reader, key, "Left").status, ERROR_FILE_NOT_FOUND);
+        long round = 0;
+        {
+            StressWriter writer(folder_, "Stress");
+            if (HasFatalFailure()) return;
+            HKEY stress = 0;
+            ASSERT_EQ(Open(reader, "Software\\Stress", stress), ERROR_SUCCESS);
+            EXPECT_EQ(Query(reader, stress, "Value 0").status, ERROR_SUCCESS);
+            ASSERT_EQ(Set(reader, Create(reader, kMainKey), "Top", REG_SZ, Text("15")), ERROR_SUCCESS);
+            round = writer.Kill();
         }
-        ASSERT_EQ(Set(reader, read, "Top", REG_SZ, Text("15")), ERROR_SUCCESS);
-        EXPECT_EQ(Query(writer, written, "Top").data, Text("15"));
-        EXPECT_TRUE(c.untouched());
+        Registry fresh(folder_.string());
+        EXPECT_EQ(Query(fresh, Create(fresh, kMainKey), "Top").data, Text("15"));
+        StoredRounds(fresh, "Stress", round);
     }
 }
 
