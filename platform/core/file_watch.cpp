@@ -13,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -119,7 +120,10 @@ void FileWatch::Stop() {
 }
 
 bool FileWatch::Quiet() const {
-    return watchId_ >= 0 && armed_ && LoadAcquire(ring_->cqTail) == *ring_->cqHead;
+    // The kernel posts a fired poll through the thread that armed it, as that thread next
+    // leaves the kernel: to any other thread, or once that one has ended, the ring may lag.
+    return watchId_ >= 0 && armed_ && armedOn_ == std::this_thread::get_id() &&
+           LoadAcquire(ring_->cqTail) == *ring_->cqHead;
 }
 
 void FileWatch::Settle() {
@@ -149,5 +153,6 @@ bool FileWatch::Arm() {
     entry.poll32_events = POLLIN;
     ring_->sqArray[index] = index;
     StoreRelease(ring_->sqTail, tail + 1);
+    armedOn_ = std::this_thread::get_id();
     return ::syscall(__NR_io_uring_enter, ring_->fd, 1, 0, 0, nullptr, 0) == 1;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <thread>
 
 class FileWatch {
 public:
@@ -33,5 +34,6 @@ private:
     std::unique_ptr<Ring> ring_;
     int watchId_ = -1;
     bool armed_ = false;  // a poll is waiting for the next change
+    std::thread::id armedOn_;  // the thread whose passes through the kernel post the poll
     bool failed_ = false;  // the kernel refused a poll; the file is looked at each time
 };

@@ -1022,27 +1022,41 @@ TEST_F(RegistryTest, CopiesWritingAtOnceLoseNoFinishedRoundWithCoarseFileTimes) 
 
 // Right after a write of its own, a read sees every round another copy said it had stored,
 // across that copy's appends and its rewrites of the file; and the writes of both copies stay.
+// So too for a store made on a thread that has ended since, as a store made at a start may be.
 TEST_F(RegistryTest, EachReadSeesTheOtherCopysLatestWriteAlsoRightAfterItsOwn) {
-    Registry reader(folder_.string());
-    const HKEY own = Create(reader, kMainKey);
-    StressWriter writer(folder_, "Stress");
-    if (HasFatalFailure()) return;
-    HKEY stress = 0;
-    ASSERT_EQ(Open(reader, "Software\\Stress", stress), ERROR_SUCCESS);
-    // Some 20 rewrites of the file by the writer.
-    long stored = writer.LastRound();
-    for (int x = 0; stored < 40 && !HasFailure(); ++x) {
-        ASSERT_EQ(Set(reader, own, "Left", REG_SZ, Text(std::to_string(stored))), ERROR_SUCCESS);
-        writer.WaitFor("round " + std::to_string(++stored) + "\n");
+    for (const bool madeOnEndedThread : {false, true}) {
+        SCOPED_TRACE(madeOnEndedThread ? "made on a thread that has ended" : "made on this thread");
+        fs::remove_all(folder_);
+        std::unique_ptr<Registry> reader;
+        HKEY own = 0;
+        const auto make = [&] {
+            reader = std::make_unique<Registry>(folder_.string());
+            own = Create(*reader, kMainKey);
+        };
+        if (madeOnEndedThread) {
+            std::thread(make).join();
+        } else {
+            make();
+        }
+        StressWriter writer(folder_, "Stress");
         if (HasFatalFailure()) return;
-        const int value = x % kStressValues;
-        const Stored read = Query(reader, stress, "Value " + std::to_string(value));
-        EXPECT_GE(std::atol(std::string(read.data.begin(), read.data.end()).c_str()), stored) << "value " << value;
+        HKEY stress = 0;
+        ASSERT_EQ(Open(*reader, "Software\\Stress", stress), ERROR_SUCCESS);
+        // Some 20 rewrites of the file by the writer.
+        long stored = writer.LastRound();
+        for (int x = 0; stored < 40 && !HasFailure(); ++x) {
+            ASSERT_EQ(Set(*reader, own, "Left", REG_SZ, Text(std::to_string(stored))), ERROR_SUCCESS);
+            writer.WaitFor("round " + std::to_string(++stored) + "\n");
+            if (HasFatalFailure()) return;
+            const int value = x % kStressValues;
+            const Stored read = Query(*reader, stress, "Value " + std::to_string(value));
+            EXPECT_GE(std::atol(std::string(read.data.begin(), read.data.end()).c_str()), stored) << "value " << value;
+        }
+        const long round = writer.Kill();
+        Registry fresh(folder_.string());
+        EXPECT_EQ(Query(fresh, Create(fresh, kMainKey), "Left").data, Text(std::to_string(stored - 1)));
+        StoredRounds(fresh, "Stress", round);
     }
-    const long round = writer.Kill();
-    Registry fresh(folder_.string());
-    EXPECT_EQ(Query(fresh, Create(fresh, kMainKey), "Left").data, Text(std::to_string(stored - 1)));
-    StoredRounds(fresh, "Stress", round);
 }
 
 // Right after a write of its own, a read finds the file gone when another program moved it
