@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 
 #include "platform/form.h"
 #include "platform/user32.h"
@@ -25,15 +26,23 @@ Runtime::Runtime(Desktop& desktop, RuntimeFolders folders)
         untoldProblems_.push_back(problem);
         QTimer::singleShot(0, events_.get(), [this] { TellSettingsProblems(); });
     });
-    // Syncing each write to the disk would cost a drag its smoothness; one sync shortly
-    // after a burst keeps the settings as safe, and retries what another copy held back.
-    registry_.WhenFlushDue([this] {
-        if (flushArmed_) return;
-        flushArmed_ = true;
-        QTimer::singleShot(kSettingsFlushDelayMs, events_.get(), [this] {
-            flushArmed_ = false;
+    // Syncing each write to the disk, or rewriting the file in the middle of a drag, would
+    // cost the drag its smoothness; one flush once the writes have paused keeps the settings
+    // as safe, and retries what another copy held back.
+    settingsFlush_ = new QTimer(events_.get());
+    settingsFlush_->setSingleShot(true);
+    QObject::connect(settingsFlush_, &QTimer::timeout, settingsFlush_, [this] {
+        const auto quiet = std::chrono::steady_clock::now() - lastSettingsWrite_;
+        if (quiet < kSettingsFlushDelay) {
+            settingsFlush_->start(std::chrono::ceil<std::chrono::milliseconds>(kSettingsFlushDelay - quiet));
+        } else {
             registry_.Flush();
-        });
+        }
+    });
+    // A write only notes its time: restarting a timer at every step would cost a drag more.
+    registry_.WhenFlushDue([this] {
+        lastSettingsWrite_ = std::chrono::steady_clock::now();
+        if (!settingsFlush_->isActive()) settingsFlush_->start(kSettingsFlushDelay);
     });
 }
 

@@ -2,6 +2,7 @@
 // The forms runtime: one object that owns the services every window and module reaches
 // (desktop, settings store, files, screen, the loaded windows) and runs the message loop.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 class Form;
 class QObject;
+class QTimer;
 class User32;
 
 struct RuntimeFolders {
@@ -88,7 +90,8 @@ private:
     bool ended_ = false;
     bool quitRequested_ = false;
     bool looping_ = false;  // the message loop runs
-    bool flushArmed_ = false;  // a flush of the settings store is on its way
-    static constexpr int kSettingsFlushDelayMs = 250;
+    QTimer* settingsFlush_;  // owned by events_; flushes the settings store once its writes pause
+    std::chrono::steady_clock::time_point lastSettingsWrite_;
+    static constexpr std::chrono::milliseconds kSettingsFlushDelay{250};
     int screenMousePointer_ = 0;
 };

@@ -28,9 +28,10 @@ std::string FolderOf(const std::string& path) {
 
 bool IsReadOnlyFile(const std::string& path) {
     struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-           (info.st_mode & kWriteBits) == 0;
+    return ::stat(path.c_str(), &info) == 0 && IsReadOnlyFile(info);
 }
+
+bool IsReadOnlyFile(const struct stat& info) { return S_ISREG(info.st_mode) && (info.st_mode & kWriteBits) == 0; }
 
 int RenameOver(const std::string& source, const std::string& target) {
     struct stat existing {};

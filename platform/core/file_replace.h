@@ -3,12 +3,15 @@
 
 #include <string>
 
+struct stat;
+
 // The folder that holds path: "." for a bare name, "/" for an entry of the root.
 std::string FolderOf(const std::string& path);
 
 // A file without any write bit is kept as it is, as the classic read-only attribute keeps
 // it, whoever runs. False for a missing file.
 bool IsReadOnlyFile(const std::string& path);
+bool IsReadOnlyFile(const struct stat& info);
 
 // Renames source over target, so that a reader, or a power cut, leaves the whole old file or
 // the whole new one; source takes an existing target's mode. source's content is on the disk

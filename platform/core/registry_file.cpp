@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "platform/core/ascii_case.h"
+#include "platform/core/file_watch.h"
 #include "platform/core/file_replace.h"
 #include "platform/core/registry_format.h"
 
@@ -25,6 +26,9 @@ namespace {
 constexpr int64_t kMaxFileSize = 16 << 20;  // far above any settings file; stops /dev/zero
 constexpr const char* kTooLarge = "it is larger than 16 MiB";
 constexpr int64_t kAppendedLimit = 16 << 10;  // appended beyond this, the file is rewritten
+// The same when a flush is to come and the rewrite waits for it: a drag appends at every
+// step, and a rewrite in the middle would cost it a sync to the disk.
+constexpr int64_t kAppendedLimitBeforeFlush = 1 << 20;
 constexpr auto kLockWait = std::chrono::milliseconds(1500);
 constexpr auto kLockPoll = std::chrono::microseconds(200);
 constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
@@ -146,7 +150,10 @@ RegistryFile::RegistryFile(std::string settingsFolder)
         return;
     }
     const HeldLock lock(folderFd_, TakeLock());
-    Load(bool(lock));
+    // Without the lock, another copy's write could fall between this copy's own write and
+    // the settling of the watch: the file is looked at instead.
+    if (!toldNoLocks_) watch_ = FileWatch::Open();
+    Load(lock ? Lock::Held : Lock::NotHeld);
 }
 
 RegistryFile::~RegistryFile() {
@@ -156,11 +163,13 @@ RegistryFile::~RegistryFile() {
 }
 
 const KeyTable& RegistryFile::Keys() {
-    if (!pending_.empty() || Look() != Since::Same) Save();
+    if (!pending_.empty() || Check() != Since::Same) Save();
     return keys_;
 }
 
 bool RegistryFile::Update(const KeyChange& change) {
+    // What the file holds already needs neither the lock nor a write.
+    if (mayWrite_ && pending_.empty() && !memoryAhead_ && Check() == Since::Same && Holds(keys_, change)) return true;
     const auto same = std::find_if(pending_.begin(), pending_.end(),
                                    [&](const KeyChange& other) { return SameTarget(other, change); });
     if (same == pending_.end()) {
@@ -176,6 +185,7 @@ bool RegistryFile::Update(const KeyChange& change) {
 
 void RegistryFile::Flush() {
     if (!pending_.empty()) Save();
+    if (end_ > rewrittenSize_ + kAppendedLimit) Tidy();
     Sync();
 }
 
@@ -203,25 +213,51 @@ void RegistryFile::Tidy() {
     const HeldLock lock(folderFd_, TakeLock());
     if (!lock) return;
     CatchUp();
-    if (fd_ >= 0 && end_ != rewrittenSize_) Rewrite();
+    // A rewrite that fails here is tried again by the next change, and told then.
+    if (fd_ >= 0 && end_ != rewrittenSize_) static_cast<void>(Rewrite());
 }
 
-RegistryFile::Since RegistryFile::Look() const {
+RegistryFile::Since RegistryFile::Look() {
     struct stat info {};
     const bool present = ::stat(path_.c_str(), &info) == 0;
     if (present != present_) return Since::Other;
     if (!present) return Since::Same;
     if (uint64_t(info.st_dev) != device_ || uint64_t(info.st_ino) != inode_ || info.st_size < end_)
         return Since::Other;
+    readOnly_ = IsReadOnlyFile(info);
     if (info.st_size == end_) return Since::Same;
     // Too large to read: loaded anew, it is refused as such a file found at the start is.
     return info.st_size > kMaxFileSize ? Since::Other : Since::Grown;
+}
+
+// Without a system call while the watch of the file read is quiet: then no copy or program
+// has written, moved or replaced it since the last look.
+RegistryFile::Since RegistryFile::Check() {
+    if (!lookDue_ && watch_ && watch_->Quiet()) return Since::Same;
+    // Settled first, so that a change after the look fires the watch again.
+    if (watch_ && !watch_->Quiet()) watch_->Settle();
+    const Since since = Look();
+    lookDue_ = since != Since::Same;  // until keys_ catches up
+    return since;
+}
+
+// A link could be pointed at another file while the file read stays quiet, so a file
+// reached through one is looked at at each check.
+void RegistryFile::WatchFileRead(int fd, const struct stat& info) {
+    if (!watch_) return;
+    struct stat named {};
+    if (::lstat(path_.c_str(), &named) == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
+        watch_->Watch(fd);
+    } else {
+        watch_->Stop();
+    }
 }
 
 void RegistryFile::Remember(const struct stat& info) {
     present_ = true;
     device_ = uint64_t(info.st_dev);
     inode_ = uint64_t(info.st_ino);
+    readOnly_ = IsReadOnlyFile(info);
 }
 
 bool RegistryFile::Save() {
@@ -232,7 +268,7 @@ bool RegistryFile::Save() {
         return pending_.empty();
     }
     if (memoryAhead_) {
-        Load(true);  // the file as it is, under what is pending
+        Load(Lock::Held);  // the file as it is, under what is pending
     } else {
         CatchUp();
     }
@@ -245,12 +281,16 @@ bool RegistryFile::Save() {
                               change.value});
     }
     if (!text.empty()) {
-        const auto cause = mayWrite_ ? Append(text) : std::nullopt;
-        if (!mayWrite_ || cause) {
+        if (!mayWrite_) {
             memoryAhead_ = true;
-            if (cause && !toldWriteFailure_) {
+            return false;
+        }
+        const WriteResult appended = Append(text);
+        if (appended.HasFailed()) {
+            memoryAhead_ = true;
+            if (!toldWriteFailure_) {
                 toldWriteFailure_ = true;
-                Tell("Vesk Ticker could not save its settings to " + path_ + ": " + *cause +
+                Tell("Vesk Ticker could not save its settings to " + path_ + ": " + appended.Cause() +
                      ". Changes to them last only until Vesk Ticker closes.");
             }
             return false;
@@ -273,6 +313,7 @@ bool RegistryFile::TakeLock() {
             return true;
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
+            watch_.reset();  // as where the lock was missing from the start
             if (!toldNoLocks_) {
                 toldNoLocks_ = true;
                 Tell("Vesk Ticker cannot lock its settings folder " + folder_ + " (" + std::strerror(errno) +
@@ -296,21 +337,25 @@ bool RegistryFile::TakeLock() {
 }
 
 void RegistryFile::CatchUp() {
-    const Since since = Look();
+    const Since since = Check();
     if (since == Since::Same) return;
     std::string tail;  // lines another copy appended, each change with its section
     if (since == Since::Grown && ReadFrom(fd_, end_, tail) == 0) {
         const std::string_view finished = WithoutCutLastLine(tail);
         if (ParseRegistryFile(finished, keys_).empty()) {
             end_ += int64_t(tail.size());
+            lookDue_ = false;
             CutUnfinished(tail, finished);
             return;
         }
     }
-    Load(true);
+    Load(Lock::Held);
 }
 
-void RegistryFile::Load(bool locked) {
+void RegistryFile::Load(Lock lock) {
+    const bool locked = lock == Lock::Held;
+    lookDue_ = false;
+    if (watch_) watch_->Stop();  // until a file is read
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     keys_.clear();
@@ -324,12 +369,13 @@ void RegistryFile::Load(bool locked) {
     }
     if (fd < 0) {
         const int error = errno;
-        if (locked && error != ENOENT && error != ENOTDIR) Unreadable(std::strerror(error), false);
+        if (locked && error != ENOENT && error != ENOTDIR) Unreadable(std::strerror(error), Kept::Nothing);
         return;
     }
     struct stat info {};
     std::string text;
     int error = ::fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0) WatchFileRead(fd, info);  // before it is read, so that no later write goes unseen
     const char* refusal = nullptr;
     if (error == 0 && !S_ISREG(info.st_mode)) refusal = "it is not a regular file";
     if (error == 0 && info.st_size > kMaxFileSize) refusal = kTooLarge;
@@ -337,7 +383,8 @@ void RegistryFile::Load(bool locked) {
     if (error == EFBIG) refusal = kTooLarge;  // it grew while it was read
     if (error != 0 || refusal) {
         ::close(fd);
-        if (locked) Unreadable(refusal ? refusal : std::strerror(error), false);
+        if (watch_) watch_->Stop();
+        if (locked) Unreadable(refusal ? refusal : std::strerror(error), Kept::Nothing);
         return;
     }
     fd_ = fd;
@@ -349,11 +396,12 @@ void RegistryFile::Load(bool locked) {
     if (!locked) return;
     CutUnfinished(text, finished);
     if (!problems.empty()) {
-        Unreadable(Summary(problems), true);
-        if (mayWrite_) Rewrite();
+        Unreadable(Summary(problems), Kept::ReadableLines);
+        // Rewrites that fail here are tried again by the next change, and told then.
+        if (mayWrite_) static_cast<void>(Rewrite());
     } else if (end_ > kAppendedLimit && mayWrite_ && writeError_ == 0) {
         rewrittenSize_ = int64_t(FormatRegistryFile(keys_).size());
-        if (end_ > rewrittenSize_ + kAppendedLimit) Rewrite();
+        if (end_ > rewrittenSize_ + kAppendedLimit) static_cast<void>(Rewrite());
     }
 }
 
@@ -369,29 +417,33 @@ void RegistryFile::CutUnfinished(std::string_view read, std::string_view finishe
     if (!read.empty()) endsLine_ = read.back() == '\n';
 }
 
-std::optional<std::string> RegistryFile::Append(const std::string& text) {
+WriteResult RegistryFile::Append(const std::string& text) {
     if (fd_ < 0) return Rewrite();
-    if (IsReadOnlyFile(path_)) return "the file is read-only";
-    if (writeError_ != 0) return std::strerror(writeError_);
+    if (readOnly_) return WriteResult::Failed("the file is read-only");
+    if (writeError_ != 0) return WriteResult::Failed(std::strerror(writeError_));
     const std::string lines = endsLine_ ? text : '\n' + text;
     // Lines that would outgrow the rest go into the file written afresh instead, which holds
     // them already: a rewrite that fails then stops the file short of what a start reads.
-    const int64_t room = std::min(rewrittenSize_ + kAppendedLimit, kMaxFileSize) - end_;
+    const int64_t appendedLimit = flushDue_ ? kAppendedLimitBeforeFlush : kAppendedLimit;
+    const int64_t room = std::min(rewrittenSize_ + appendedLimit, kMaxFileSize) - end_;
     if (int64_t(lines.size()) > room) return Rewrite();
     if (const int error = WriteAll(fd_, lines)) {
         // A line cut short would break the file for every copy; the lock keeps end_ its end.
         [[maybe_unused]] const int cut = ::ftruncate(fd_, end_);
-        return std::strerror(error);
+        return WriteResult::Failed(std::strerror(error));
     }
     end_ += int64_t(lines.size());
+    // The watch saw this write, which keys_ holds already. Settled while the lock is still
+    // held, so that no other copy's change is taken for it.
+    if (watch_) watch_->Settle();
     endsLine_ = true;
     syncPending_ = true;
     if (flushDue_) flushDue_();
-    return std::nullopt;
+    return WriteResult::Written();
 }
 
-std::optional<std::string> RegistryFile::Rewrite() {
-    if (IsReadOnlyFile(path_)) return "the file is read-only";
+WriteResult RegistryFile::Rewrite() {
+    if (IsReadOnlyFile(path_)) return WriteResult::Failed("the file is read-only");
     const std::string target = Target(path_);
     const std::string temporary = target + ".new";
     // What a crash or a user left under that name is neither written through nor kept.
@@ -400,7 +452,7 @@ std::optional<std::string> RegistryFile::Rewrite() {
         ::open(temporary.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = removal != 0 && removal != ENOENT ? removal : errno;
-        return temporary + " cannot be made (" + std::strerror(error) + ")";
+        return WriteResult::Failed(temporary + " cannot be made (" + std::strerror(error) + ")");
     }
     const std::string text = FormatRegistryFile(keys_);
     // A file that the next start would refuse as too large is not written at all.
@@ -411,26 +463,27 @@ std::optional<std::string> RegistryFile::Rewrite() {
     if (error != 0) {
         ::close(fd);
         ::unlink(temporary.c_str());
-        return std::strerror(error);
+        return WriteResult::Failed(std::strerror(error));
     }
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
+    WatchFileRead(fd_, info);
     Remember(info);
     end_ = rewrittenSize_ = int64_t(text.size());
     endsLine_ = true;
     writeError_ = 0;
     syncPending_ = false;  // the rename put it on the disk with what was appended before
-    return std::nullopt;
+    return WriteResult::Written();
 }
 
-void RegistryFile::Unreadable(const std::string& reason, bool keptLines) {
+void RegistryFile::Unreadable(const std::string& reason, Kept kept) {
     const std::string target = Target(path_);
-    const std::string kept = UnusedBrokenName(target);
+    const std::string aside = UnusedBrokenName(target);
     const std::string unread = "The settings file " + path_ + " could not be read (" + reason + ").";
-    if (::rename(target.c_str(), kept.c_str()) == 0) {
-        Tell(unread + " It has been kept as " + kept +
-             (keptLines ? ", and Vesk Ticker goes on with the settings it could read."
-                        : ", and Vesk Ticker starts with its default settings."));
+    if (::rename(target.c_str(), aside.c_str()) == 0) {
+        Tell(unread + " It has been kept as " + aside +
+             (kept == Kept::ReadableLines ? ", and Vesk Ticker goes on with the settings it could read."
+                                          : ", and Vesk Ticker starts with its default settings."));
         return;
     }
     mayWrite_ = false;

@@ -2,18 +2,23 @@
 // The settings in registry.txt, shared by every running copy of the program. A change is
 // appended to the file under a lock on the settings folder, once the lines other copies
 // appended (or the file another copy put in its place) are read, and is in the file when
-// the change returns; now and then the file is rewritten with each value once. The file
-// read stays open, so that no file put in its place can pass for it.
+// the change returns; now and then, once the program is idle, the file is rewritten with
+// each value once. The file read stays open, so that no file put in its place can pass for
+// it. A watch of the file read tells a copy without a system call that no other copy or
+// program has changed it.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/registry_keys.h"
+#include "platform/core/write_result.h"
 
+class FileWatch;
 struct stat;
 
 class RegistryFile {
@@ -33,11 +38,13 @@ public:
     // failed, which is told once, or another copy holds the lock) it lasts in memory, is
     // tried again with every later change and Flush, and the result is false.
     bool Update(const KeyChange& change);
-    // Tries again what is not in the file, and puts what is on the disk.
+    // Tries again what is not in the file, rewrites the file once it has grown, and puts
+    // what is on the disk. Meant for moments when the program is idle.
     void Flush();
     // For the program's end: Flush, and the file rewritten with each value once.
     void Settle();
     // Called when something awaits Flush: written, but not yet on the disk, or not written.
+    // Without it, a grown file is rewritten at once, for nobody would flush.
     void WhenFlushDue(std::function<void()> due) { flushDue_ = std::move(due); }
     // Safe in a signal handler: from now on no copy in this process waits for the lock.
     static void AbandonLockWaits();
@@ -52,18 +59,22 @@ public:
 
 private:
     enum class Since { Same, Grown, Other };  // how the file stands to the one read
-    Since Look() const;
+    enum class Lock { Held, NotHeld };
+    enum class Kept { ReadableLines, Nothing };
+    Since Look();
+    Since Check();  // Look, unless the watch tells that nothing happened
+    void WatchFileRead(int fd, const struct stat& info);
     void Remember(const struct stat& info);
     bool Save();  // takes the lock, catches up with the file, appends what is pending
     bool TakeLock();  // true when the file may be changed: locked, or no lock to be had
     void Sync();
     void Tidy();
     void CatchUp();
-    void Load(bool locked);
+    void Load(Lock lock);
     void CutUnfinished(std::string_view read, std::string_view finished);
-    std::optional<std::string> Append(const std::string& text);
-    std::optional<std::string> Rewrite();
-    void Unreadable(const std::string& reason, bool keptLines);
+    WriteResult Append(const std::string& text);
+    WriteResult Rewrite();
+    void Unreadable(const std::string& reason, Kept kept);
     void Tell(const std::string& problem);
 
     std::string folder_;
@@ -74,6 +85,7 @@ private:
     uint64_t device_ = 0, inode_ = 0;
     int64_t end_ = 0;  // how much of it keys_ holds
     bool endsLine_ = true;  // whether its last byte ends a line
+    bool readOnly_ = false;  // whether it has no write bit, when last looked at
     int64_t rewrittenSize_ = 0;  // its size when last written whole
     int writeError_ = 0;  // why it could only be opened for reading
     KeyTable keys_;
@@ -83,6 +95,8 @@ private:
     bool lockBusy_ = false;  // a wait for the lock ran out; only tries until it is had
     bool toldWriteFailure_ = false, toldLockBusy_ = false, toldNoLocks_ = false;
     bool syncPending_ = false;
+    std::unique_ptr<FileWatch> watch_;  // of the file read; none where files cannot be locked
+    bool lookDue_ = false;  // a look found the file changed, and keys_ has not caught up yet
     std::optional<std::string> loadProblem_;
     Report report_;
     std::function<void()> flushDue_;

@@ -18,9 +18,15 @@ bool IsControlByte(char c) {
 }  // namespace
 
 bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(AsciiLower(x)) < static_cast<unsigned char>(AsciiLower(y));
-    });
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        // Equal bytes are equal letters: the long shared start of two key paths costs little.
+        if (a[i] == b[i]) continue;
+        const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
+        const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
+        if (x != y) return x < y;
+    }
+    return a.size() < b.size();
 }
 
 bool FitsOnOneLine(std::string_view text) { return std::none_of(text.begin(), text.end(), IsControlByte); }
@@ -53,16 +59,20 @@ bool KeyExists(const KeyTable& keys, std::string_view path) {
            EqualsIgnoringAsciiCase(std::string_view(next->first).substr(0, below.size()), below);
 }
 
+bool Holds(const KeyTable& keys, const KeyChange& change) {
+    if (!change.value) return KeyExists(keys, change.key);
+    const auto key = keys.find(change.key);
+    if (key == keys.end()) return false;
+    const auto value = key->second.find(change.name);
+    return value != key->second.end() && value->second == *change.value;
+}
+
 bool Apply(KeyTable& keys, const KeyChange& change) {
-    if (!change.value) {
-        if (KeyExists(keys, change.key)) return false;
+    if (Holds(keys, change)) return false;
+    if (change.value) {
+        keys[change.key].insert_or_assign(change.name, *change.value);
+    } else {
         keys.try_emplace(change.key);
-        return true;
     }
-    RegistryValues& values = keys[change.key];
-    const auto [value, added] = values.try_emplace(change.name, *change.value);
-    if (added) return true;
-    if (value->second == *change.value) return false;
-    value->second = *change.value;
     return true;
 }

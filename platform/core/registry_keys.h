@@ -41,5 +41,7 @@ bool FitsOnOneLine(std::string_view text);
 bool IsValueName(std::string_view name);
 // A key exists once it or a key below it was created.
 bool KeyExists(const KeyTable& keys, std::string_view path);
+// Whether keys hold change already, so that applying it would change nothing.
+bool Holds(const KeyTable& keys, const KeyChange& change);
 // Applies change to keys; whether that changed them.
 bool Apply(KeyTable& keys, const KeyChange& change);

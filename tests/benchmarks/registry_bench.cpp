@@ -1,4 +1,4 @@
-// Reading a setting (with its look whether another copy changed the file), writing one (in
+// Reading a setting (with its check whether another copy changed the file), writing one (in
 // the file when the call returns; the sync to the disk is coalesced), and loading 1 MB of
 // plain values against 1 MB of keys 512 levels deep: the load costs what the file's size does.
 #include <benchmark/benchmark.h>

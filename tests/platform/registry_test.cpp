@@ -1020,4 +1020,139 @@ TEST_F(RegistryTest, CopiesWritingAtOnceLoseNoFinishedRoundWithCoarseFileTimes) 
     for (auto& writer : writers) EXPECT_GE(writer->Kill(), 3) << "a writer hardly wrote";
 }
 
+// Right after a write of its own, a read sees every round another copy said it had stored,
+// across that copy's appends and its rewrites of the file; and the writes of both copies stay.
+// So too for a store made on a thread that has ended since, as a store made at a start may be.
+TEST_F(RegistryTest, EachReadSeesTheOtherCopysLatestWriteAlsoRightAfterItsOwn) {
+    for (const bool madeOnEndedThread : {false, true}) {
+        SCOPED_TRACE(madeOnEndedThread ? "made on a thread that has ended" : "made on this thread");
+        fs::remove_all(folder_);
+        std::unique_ptr<Registry> reader;
+        HKEY own = 0;
+        const auto make = [&] {
+            reader = std::make_unique<Registry>(folder_.string());
+            own = Create(*reader, kMainKey);
+        };
+        if (madeOnEndedThread) {
+            std::thread(make).join();
+        } else {
+            make();
+        }
+        StressWriter writer(folder_, "Stress");
+        if (HasFatalFailure()) return;
+        HKEY stress = 0;
+        ASSERT_EQ(Open(*reader, "Software\\Stress", stress), ERROR_SUCCESS);
+        // Some 20 rewrites of the file by the writer.
+        long stored = writer.LastRound();
+        for (int x = 0; stored < 40 && !HasFailure(); ++x) {
+            ASSERT_EQ(Set(*reader, own, "Left", REG_SZ, Text(std::to_string(stored))), ERROR_SUCCESS);
+            writer.WaitFor("round " + std::to_string(++stored) + "\n");
+            if (HasFatalFailure()) return;
+            const int value = x % kStressValues;
+            const Stored read = Query(*reader, stress, "Value " + std::to_string(value));
+            EXPECT_GE(std::atol(std::string(read.data.begin(), read.data.end()).c_str()), stored) << "value " << value;
+        }
+        const long round = writer.Kill();
+        Registry fresh(folder_.string());
+        EXPECT_EQ(Query(fresh, Create(fresh, kMainKey), "Left").data, Text(std::to_string(stored - 1)));
+        StoredRounds(fresh, "Stress", round);
+    }
+}
+
+// Right after a write of its own, a read finds the file gone when another program moved it
+// aside, removed it, emptied it or pointed its link elsewhere; then the file another copy
+// writes in its place, which this copy's writes go to from then on.
+TEST_F(RegistryTest, AFileMovedAsideOrReplacedShowsAtTheNextReadAndSoDoesTheNextCopysFile) {
+    const fs::path aside = folder_ / "registry.txt.aside";
+    const fs::path linked = folder_ / "linked.txt";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"moved aside", [] {}, [&] { fs::rename(file_, aside); }},
+        {"removed", [] {}, [&] { fs::remove(file_); }},
+        {"emptied", [] {}, [&] { fs::resize_file(file_, 0); }},
+        {"its link pointed elsewhere", [&] { fs::create_symlink("first.txt", file_); },
+         [&] {
+             WriteFile(linked, "");
+             fs::create_symlink(linked.filename(), aside);
+             fs::rename(aside, file_);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        c.make();
+        Registry reader(folder_.string());
+        const HKEY key = Create(reader, kMainKey);
+        ASSERT_EQ(Set(reader, key, "Left", REG_SZ, Text("1440")), ERROR_SUCCESS);
+        c.change();
+        EXPECT_EQ(Query(reader, key, "Left").status, ERROR_FILE_NOT_FOUND);
+        long round = 0;
+        {
+            StressWriter writer(folder_, "Stress");
+            if (HasFatalFailure()) return;
+            HKEY stress = 0;
+            ASSERT_EQ(Open(reader, "Software\\Stress", stress), ERROR_SUCCESS);
+            EXPECT_EQ(Query(reader, stress, "Value 0").status, ERROR_SUCCESS);
+            ASSERT_EQ(Set(reader, Create(reader, kMainKey), "Top", REG_SZ, Text("15")), ERROR_SUCCESS);
+            round = writer.Kill();
+        }
+        Registry fresh(folder_.string());
+        EXPECT_EQ(Query(fresh, Create(fresh, kMainKey), "Top").data, Text("15"));
+        StoredRounds(fresh, "Stress", round);
+    }
+}
+
+// What another program appends, or the file it puts in the settings file's place, shows at
+// the next read, also right after a write of this copy.
+TEST_F(RegistryTest, WhatAnotherProgramWritesShowsAtTheNextRead) {
+    Registry registry(folder_.string());
+    const HKEY key = Create(registry, kMainKey);
+    for (int x = 0; x < 50; ++x) {
+        ASSERT_EQ(Set(registry, key, "Left", REG_SZ, Text(std::to_string(x))), ERROR_SUCCESS);
+        std::ofstream(file_, std::ios::binary | std::ios::app) << kMainSection << "\"Top\"=\"" << x << "\"\n";
+        ASSERT_EQ(Query(registry, key, "Top").data, Text(std::to_string(x)));
+        const fs::path edited = folder_ / "edited";
+        WriteFile(edited, std::string(kMainSection) + "\"Left\"=\"edited " + std::to_string(x) + "\"\n");
+        fs::rename(edited, file_);
+        ASSERT_EQ(Query(registry, key, "Left").data, Text("edited " + std::to_string(x)));
+    }
+}
+
+// With a flush to come, the file is not rewritten in the middle of a burst of writes but by
+// the flush; a burst that does not stop is rewritten all the same, long before the file could
+// pass the size that a start reads.
+TEST_F(RegistryTest, WithAFlushToComeTheFileIsRewrittenByTheFlush) {
+    Registry registry(folder_.string());
+    int due = 0;
+    registry.WhenFlushDue([&] { ++due; });
+    const HKEY key = Create(registry, kMainKey);
+    struct stat before {};
+    ASSERT_EQ(::stat(file_.c_str(), &before), 0);
+    for (int x = 0; x < 1000; ++x) Set(registry, key, "Left", REG_SZ, Text(std::to_string(x)));
+    struct stat after {};
+    ASSERT_EQ(::stat(file_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_GT(after.st_size, 20000);
+    EXPECT_GT(due, 0);
+    registry.Flush();
+    EXPECT_LT(fs::file_size(file_), 200u) << ReadFile(file_);
+    {
+        Registry reopened(folder_.string());
+        EXPECT_EQ(Query(reopened, Create(reopened, kMainKey), "Left").data, Text("999"));
+    }
+    uintmax_t largest = 0;
+    for (int x = 0; x < 1500; ++x) {
+        Set(registry, key, "Top", REG_SZ, Text(std::to_string(x) + std::string(1000, '.')));
+        largest = std::max(largest, fs::file_size(file_));
+    }
+    EXPECT_LT(largest, (1u << 20) + 2000);
+    Registry reopened(folder_.string());
+    EXPECT_EQ(Query(reopened, Create(reopened, kMainKey), "Top").data, Text("1499" + std::string(1000, '.')));
+}
+
 }  // namespace
