@@ -82,7 +82,7 @@ private:
     void PlaceDockedToTicker();
     void FitDockedPairIntoWorkArea();
     void Save(bool withDocked);
-    void StoreChart();
+    bool StoreChart();
 
     Program& program_;
     std::vector<uint8_t> ChartBytes;

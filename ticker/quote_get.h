@@ -28,6 +28,9 @@ public:
 
     void PrepareQuoteSymbol();
     void BuildQuoteRequest();
+    // For a record that is no longer in the file: no request, and the ticker looks as it
+    // does for an empty list.
+    void ShowNoSymbol();
     void GetQuote();
 
     // Fills QuoteFields from a reply line; appends the closing comma to reply.

@@ -222,7 +222,8 @@ void Ticker::ApplyLargeSize() {
 void Ticker::Form_Load() {
     Runtime& rt = runtime();
     Timer2.setEnabled(false);
-    rt.files().ChDir(rt.App().Path);
+    // A missing folder is told by the open of the symbol list that follows.
+    [[maybe_unused]] const FileResult inFolder = rt.files().ChDir(rt.App().Path);
     program_.getSymbol.OpenStockData();
     CaptionBar::RemoveCaptionBar(*this);
 
@@ -306,8 +307,12 @@ void Ticker::Timer2_Timer() {
     if (TickCount >= Interval) {
         if (!program_.config().CL && !Pause && HasSymbols()) {
             Timer2.setEnabled(false);
-            program_.quoteGet.BuildQuoteRequest();
-            program_.quoteGet.GetQuote();
+            if (program_.getSymbol.StockRecFound) {
+                program_.quoteGet.BuildQuoteRequest();
+                program_.quoteGet.GetQuote();
+            } else {
+                program_.quoteGet.ShowNoSymbol();
+            }
             TickCount = 0;
             program_.quoteGet.PrepareQuoteSymbol();
             Timer2.setEnabled(true);

@@ -10,6 +10,11 @@ std::string FolderOf(const std::string& path);
 // it, whoever runs. False for a missing file.
 bool IsReadOnlyFile(const std::string& path);
 
+// The file a replacement of path writes: path itself, or the regular file its symbolic links
+// lead to, so that the links stay and their target gets the change. A link that leads nowhere
+// leads to the file the replacement creates.
+std::string FileToReplace(const std::string& path);
+
 // Renames source over target, so that a reader, or a power cut, leaves the whole old file or
 // the whole new one; source takes an existing target's mode. source's content is on the disk
 // before the rename and the rename after it. 0, or the errno of the step that failed.

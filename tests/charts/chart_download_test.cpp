@@ -24,7 +24,7 @@ TEST_F(ChartDownloadTest, RepliesOf150Or151BytesLeaveTheFileAndOthersReplaceIt) 
         charts.picUpdate_Click();
         bool kept = length == 150 || length == 151;
         EXPECT_EQ(ReadProgramFile("chart.gif"), kept ? "previous" : reply) << length;
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("chart.gif.part"))));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("chart.gif.new"))));
     }
     EXPECT_FALSE(charts.gifCharts.HasImage());  // an empty file shows nothing
 }

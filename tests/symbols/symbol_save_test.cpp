@@ -61,7 +61,7 @@ protected:
     }
     void ExpectOldListKept() {
         EXPECT_EQ(ReadProgramFile("stockdata.std"), oldBytes);
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("stockdata.new"))));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("stockdata.std.new"))));
         EXPECT_TRUE(editor().Loaded());
         EXPECT_EQ(ListRows().size(), 43u);
         // The ticker was not restarted, and its cursor still reads the old list.
@@ -108,7 +108,7 @@ TEST_F(FailedSaveTest, AReadOnlyListIsKeptWithItsModeWhoeverSaves) {
 
 TEST_F(FailedSaveTest, AnErrorTheFileErrorBoxDoesNotListGetsAMessageOfItsOwnInWords) {
     OpenWithLongerList();
-    ASSERT_TRUE(QDir(programFolder.path()).mkdir("stockdata.new"));
+    ASSERT_TRUE(QDir(programFolder.path()).mkdir("stockdata.std.new"));
     editor().SaveMenuItem_Click();
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "Vesk Ticker could not save the symbol list to " + ProgramFile("stockdata.std") +
@@ -116,7 +116,7 @@ TEST_F(FailedSaveTest, AnErrorTheFileErrorBoxDoesNotListGetsAMessageOfItsOwnInWo
     EXPECT_EQ(ReadProgramFile("stockdata.std"), oldBytes);
     EXPECT_TRUE(editor().Loaded());
     EXPECT_EQ(server.requestLines().size(), requestsBefore);
-    QDir(programFolder.path()).rmdir("stockdata.new");
+    QDir(programFolder.path()).rmdir("stockdata.std.new");
 }
 
 TEST_F(SymbolManagerTest, AFileOfMoreRowsThanTheListCountsLoadsTheFirstAndIsNeverSaved) {
