@@ -1,0 +1,115 @@
+// The program folder's files, put there by someone who means harm or made a mistake: the real
+// program, run as a process of its own, comes up, stays idle and quits whatever they hold.
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "benchmarks/process_usage.h"
+#include "gif_writer.h"
+#include "settings/registry2.h"
+#include "support/animated_gif.h"
+#include "support/ticker_process.h"
+#include "support/wait_until.h"
+
+namespace {
+
+// The README promises a quit within a second of the signal.
+constexpr int kSignalQuitMs = 1000;
+// What a ticker that waits for its next refresh takes of a core, at the very most.
+constexpr double kIdleShareOfACore = 0.5;
+
+mode_t FileType(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+class ProgramFilesTest : public TickerProcessTest {
+protected:
+    // The ticker's load opens the chart window before it shows itself and asks its first
+    // quote, so that request says that both windows are up.
+    [[nodiscard]] bool StartWithTheChartWindowAndAwaitAQuote() {
+        Store({{"StartUp", "True"}}, Registry2::kChartKey);
+        Start();
+        return AwaitQuoteRequests(1);
+    }
+};
+
+struct Hostile {
+    const char* name;
+    mode_t type;
+    void (*make)(const std::string& path);
+};
+void PrintTo(const Hostile& h, std::ostream* out) { *out << h.name; }
+
+const Hostile kHostileFiles[] = {
+    {"Pipe", S_IFIFO, [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+    {"LinkToDevZero", S_IFLNK, [](const std::string& path) { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+};
+
+class HostileChartFileTest : public ProgramFilesTest, public ::testing::WithParamInterface<Hostile> {};
+
+// Opening a pipe would wait for a writer for ever; /dev/zero would be read until the memory
+// ran out. Either is passed over as a missing chart, and left where it is.
+TEST_P(HostileChartFileTest, BothWindowsComeUpAndASignalStillQuits) {
+    GetParam().make(HomeFile("chart.gif"));
+    ASSERT_TRUE(StartWithTheChartWindowAndAwaitAQuote()) << "the windows never came up";
+    ExpectNormalEndOn(SIGTERM, kSignalQuitMs);
+    EXPECT_EQ(ticker.exitCode(), 0);
+    EXPECT_EQ(FileType(HomeFile("chart.gif")), GetParam().type);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileChartFileTest, ::testing::ValuesIn(kHostileFiles),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The hosts file is read before any window: a pipe there held the start for good. Now its
+// box says it could not be read, and the quit ends that box.
+TEST_F(ProgramFilesTest, AHostsFileThatIsAPipeHoldsNothingUp) {
+    ASSERT_EQ(::unlink(HomeFile("vesk-ticker.conf").c_str()), 0);
+    ASSERT_EQ(::mkfifo(HomeFile("vesk-ticker.conf").c_str(), 0644), 0);
+    ASSERT_TRUE(StartAndAwaitItsSignalHandler()) << "the ticker never took over SIGTERM";
+    ExpectNormalEndOn(SIGTERM, kSignalQuitMs);
+    EXPECT_EQ(ticker.exitCode(), 0);
+    EXPECT_EQ(FileType(HomeFile("vesk-ticker.conf")), mode_t(S_IFIFO));
+}
+
+// 40 frames of 25 million pixels each, 678 KB as a file, kept the decoder busy for as long
+// as the chart was shown, at every start. A chart that far off a chart is not decoded.
+TEST_F(ProgramFilesTest, AStoredChartOfHugeFramesLeavesTheTickerIdle) {
+    IndexedImage still;
+    still.width = still.height = 5000;
+    still.palette = {Rgb{0, 0, 0}, Rgb{0, 200, 0}};
+    still.pixels.assign(size_t(still.width) * size_t(still.height), 1);
+    Write(home, "chart.gif", AnimatedGif(EncodeGif(still), 40, 10));
+    ASSERT_TRUE(StartWithTheChartWindowAndAwaitAQuote()) << "the windows never came up";
+    const pid_t pid = pid_t(ticker.processId());
+    const double cpuBefore = CpuSeconds(pid);
+    QElapsedTimer wall;
+    wall.start();
+    ASSERT_TRUE(AwaitQuoteRequests(4)) << "the ticker stopped refreshing";
+    const double share = (CpuSeconds(pid) - cpuBefore) / (double(wall.elapsed()) / 1000.0);
+    EXPECT_LT(share, kIdleShareOfACore);
+}
+
+// A list emptied behind the ticker's back (`: > stockdata.std`) is read as such: a record past
+// the file's end is not asked for as ten zero bytes.
+TEST_F(ProgramFilesTest, ARecordCutOffWhileTheTickerRunsIsNotAskedFor) {
+    Start();
+    ASSERT_TRUE(AwaitQuoteRequests(1));
+    ASSERT_EQ(::truncate(HomeFile("stockdata.std").c_str(), 50), 0);  // IBM stays
+    const size_t cut = server.requestLines().size();
+    const auto ibmAfterTheCut = [&] {
+        size_t count = 0;
+        for (size_t i = cut; i < server.requestLines().size(); ++i)
+            if (server.requestLines()[i].contains("s=IBM&")) ++count;
+        return count;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return ibmAfterTheCut() >= 2; }, kStartWaitMs));
+    for (const QByteArray& line : server.requestLines()) EXPECT_FALSE(line.contains("%00")) << line.toStdString();
+}
+
+}  // namespace
