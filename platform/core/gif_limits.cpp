@@ -52,6 +52,8 @@ bool Fits(int width, int height) { return width <= kMaxGifSide && height <= kMax
 }  // namespace
 
 bool FitGifForShowing(std::string& gif) {
+    // Bytes that are no GIF are left to the decoder, which refuses them.
+    if (!gif.starts_with("GIF")) return true;
     Walker walk(gif);
     if (!walk.Has(kHeaderBytes + kScreenBytes)) return true;
     walk.Skip(kHeaderBytes);
