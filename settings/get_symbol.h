@@ -21,7 +21,6 @@ public:
     std::string QuoteSymbolName;
     bool StockRecFound = false;  // whether the record last read lay within the file
 
-
     // Opens stockdata.std and puts the cursor on record 1.
     void OpenStockData();
     void FirstStockRecord();

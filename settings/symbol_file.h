@@ -28,7 +28,8 @@ struct Reader {
     std::string& symbol;
     std::string& symbolName;
 };
-// Each reads a record and tells whether there was one to read.
+// Each of these reads a record and tells whether there was one to read.
+
 // Opens the file for the reader and puts it on record 1.
 bool OpenStockData(Runtime& runtime, const Reader& reader);
 // Counts the whole records (bytes after the last one are ignored) and reads record 1;

@@ -87,9 +87,11 @@ public:
     std::string Resolve(std::string_view name) const;
 
 private:
-    // Keeps the cause of an errno and gives its error (or ErrorFromErrno's); 0 gives success.
+    // Keeps the cause of an errno in words and gives the error it maps to; 0 gives success.
     FileResult Failed(int error, const std::string& path);
+    // The same with the error given.
     FileResult Failed(int error, const std::string& path, FileError number);
+    // A failure with no errno behind it, and its cause in words.
     FileResult Refused(FileError number, std::string cause);
 
     std::string currentDirectory_;
