@@ -272,18 +272,26 @@ void MeasureMemory(const std::vector<std::pair<std::string, std::string>>& displ
                 ending.clean ? "" : " [killed]");
 }
 
+// The processor time a process takes over a span of waiting.
+struct ProcessorUse {
+    double used = 0, seconds = 0;
+    double Percent() const { return 100 * used / seconds; }
+};
+ProcessorUse ProcessorOver(pid_t pid, Clock::duration span) {
+    const double before = CpuSeconds(pid);
+    const auto from = Clock::now();
+    std::this_thread::sleep_for(span);
+    return {CpuSeconds(pid) - before, Milliseconds(Clock::now() - from) / 1000};
+}
+
 void MeasureIdle(const std::vector<std::pair<std::string, std::string>>& display,
                  const std::string& interval, const char* what) {
     TickerRun ticker(display, interval);
     if (!ticker.FirstQuoteMs()) return;
-    const double before = CpuSeconds(ticker.pid());
-    const auto from = Clock::now();
-    std::this_thread::sleep_for(kIdleRun);
-    const double used = CpuSeconds(ticker.pid()) - before;
-    const double seconds = Milliseconds(Clock::now() - from) / 1000;
+    const ProcessorUse use = ProcessorOver(ticker.pid(), kIdleRun);
     ticker.End();
     std::printf("  processor, Interval %-4s (%s): %.3f %% of one core (%.2f s over %.0f s)\n",
-                interval.c_str(), what, 100 * used / seconds, used, seconds);
+                interval.c_str(), what, use.Percent(), use.used, use.seconds);
 }
 
 // Chart files that once took the memory or a core: with the chart window opened at start, the
@@ -317,15 +325,11 @@ void MeasureChartFiles(const std::vector<std::pair<std::string, std::string>>& d
     for (const Case& c : cases) {
         TickerRun ticker(display, "10", ChartWindow{c.files});
         if (!ticker.FirstQuoteMs()) continue;
-        const double before = CpuSeconds(ticker.pid());
-        const auto from = Clock::now();
-        std::this_thread::sleep_for(kChartRun);
-        const double used = CpuSeconds(ticker.pid()) - before;
-        const double seconds = Milliseconds(Clock::now() - from) / 1000;
+        const ProcessorUse use = ProcessorOver(ticker.pid(), kChartRun);
         const std::string hwm = PeakResident(ticker.pid());
         ticker.End();
         std::printf("  chart window over %-36s peak %s, processor %.3f %% of one core over %.0f s\n", c.what,
-                    hwm.c_str(), 100 * used / seconds, seconds);
+                    hwm.c_str(), use.Percent(), use.seconds);
     }
 }
 
