@@ -71,10 +71,11 @@ std::string TickerProcessTest::Stored(const char* name, std::string_view keyPath
     return value.found ? std::string(value.bytes.c_str()) : "(missing)";
 }
 
-void TickerProcessTest::Start(QStringList command) {
+void TickerProcessTest::Start(QStringList command, const QString& display) {
     if (command.isEmpty()) command = {VESK_TICKER_BINARY};
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QT_QPA_PLATFORM", display.isEmpty() ? "offscreen" : "xcb");
+    if (!display.isEmpty()) env.insert("DISPLAY", display);
     env.insert("VESK_TICKER_HOME", home.path());
     env.insert("XDG_CONFIG_HOME", config.path());
     ticker.setProcessEnvironment(env);

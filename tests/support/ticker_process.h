@@ -31,7 +31,8 @@ protected:
     void Store(std::vector<std::pair<std::string, std::string>> values, std::string_view keyPath = kMainKey);
     std::string Stored(const char* name, std::string_view keyPath = kMainKey);
 
-    void Start(QStringList command = {});
+    // Offscreen, or on the X display given (":N").
+    void Start(QStringList command = {}, const QString& display = {});
     // Starts the ticker and waits until it has taken over SIGTERM.
     [[nodiscard]] bool StartAndAwaitItsSignalHandler();
     // Waits until the ticker has asked for more than `answered` quotes.

@@ -1,6 +1,7 @@
 // The program folder's files, put there by someone who means harm or made a mistake: the real
 // program, run as a process of its own, comes up, stays idle and quits whatever they hold.
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include "settings/registry2.h"
 #include "support/animated_gif.h"
 #include "support/ticker_process.h"
+#include "support/virtual_screen.h"
 #include "support/wait_until.h"
 
 namespace {
@@ -110,6 +112,47 @@ TEST_F(ProgramFilesTest, ARecordCutOffWhileTheTickerRunsIsNotAskedFor) {
     };
     ASSERT_TRUE(WaitUntil([&] { return ibmAfterTheCut() >= 2; }, kStartWaitMs));
     for (const QByteArray& line : server.requestLines()) EXPECT_FALSE(line.contains("%00")) << line.toStdString();
+}
+
+// A list kept elsewhere and linked into the program folder stays linked when the user saves
+// it in the Symbol Manager, and the list elsewhere is what changes. Clicks and keys on an X
+// server of the test's own, as a user gives them.
+TEST_F(ProgramFilesTest, ASaveThroughTheSymbolManagerKeepsALinkedListLinked) {
+    VirtualScreen screen;
+    if (screen.display().isEmpty()) GTEST_SKIP() << "no Xvfb or xdotool to use the program with";
+    QTemporaryDir elsewhere;
+    const std::string list = HomeFile("stockdata.std"), target = elsewhere.filePath("list").toStdString();
+    ASSERT_EQ(::rename(list.c_str(), target.c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), list.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    Store({{"Height", "Full"}, {"Left", "0"}, {"Top", "0"}});
+    Start({}, screen.display());
+    ASSERT_TRUE(AwaitQuoteRequests(1)) << "the ticker never came up";
+    const QStringList tickerWindows = screen.Windows("^Vesk Ticker$");
+
+    // The Symbol Manager's button, the second down on the ticker's right: 2650, 630 twips.
+    screen.Xdotool({"mousemove", "--sync", "186", "50", "click", "1"});
+    QString manager, question;
+    ASSERT_TRUE(WaitUntil([&] { return !(manager = screen.Windows("Symbol Manager").value(0)).isEmpty(); },
+                          kStartWaitMs));
+    screen.PressIn(manager, "Return");  // OK, the default button
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const QString& window : screen.Windows("^Vesk Ticker$"))
+                if (!tickerWindows.contains(window)) question = window;
+            return !question.isEmpty();
+        },
+        kStartWaitMs)) << "no \"Save changes?\"";
+    screen.PressIn(question, "Return");  // Yes
+    ASSERT_TRUE(WaitUntil([&] { return screen.Windows("Symbol Manager").isEmpty(); }, kStartWaitMs));
+
+    EXPECT_EQ(FileType(list), mode_t(S_IFLNK));
+    struct stat after {};
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);  // a new list took the old one's place
+    EXPECT_EQ(after.st_size, 100);
+    ExpectNormalEndOn(SIGTERM, kSignalQuitMs);
 }
 
 }  // namespace
