@@ -3,7 +3,7 @@
 # skipping the package manager entirely when everything is already there.
 set -euo pipefail
 # locales holds the definitions localedef builds the tests' decimal-comma locale from;
-# xdotool clicks and types in the test that uses the program on an X server as a user does.
+# xdotool clicks and types in the tests that use the program on an X server as a user does.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libcpp-httplib-dev libgtest-dev
           libgmock-dev libbenchmark-dev fonts-liberation fonts-dejavu-core xvfb locales libxcb1-dev
           xdotool)

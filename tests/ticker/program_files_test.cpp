@@ -4,15 +4,19 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "benchmarks/process_usage.h"
 #include "gif_writer.h"
 #include "settings/registry2.h"
+#include "settings/stock_record.h"
 #include "support/animated_gif.h"
 #include "support/ticker_process.h"
 #include "support/virtual_screen.h"
@@ -152,6 +156,96 @@ TEST_F(ProgramFilesTest, ASaveThroughTheSymbolManagerKeepsALinkedListLinked) {
     ASSERT_EQ(::stat(target.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino);  // a new list took the old one's place
     EXPECT_EQ(after.st_size, 100);
+    ExpectNormalEndOn(SIGTERM, kSignalQuitMs);
+}
+
+// Mounts a small file system of its own over a folder for as long as it lives; root only.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(std::string folder) : folder_(std::move(folder)) {
+        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+    void Fill() const {
+        std::ofstream filler(folder_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {}
+    }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
+// The ticker at the top left and its chart window of IBM's year at 200, 200 pixels, on an X
+// server of the test's own, with the test server as the chart host.
+class ChartWindowOnScreenTest : public ProgramFilesTest {
+protected:
+    void SetUp() override {
+        if (screen.display().isEmpty()) GTEST_SKIP() << "no Xvfb or xdotool to use the program with";
+    }
+    // The program folder's files, written again where a test put another file system.
+    void WriteProgramFolder() {
+        const std::string host = server.url("").substr(7);
+        Write(home, "vesk-ticker.conf", "[Hosts]\nQuoteHost=" + host + "\nChartHostB=" + host + "\n");
+        const StockRecord ibm = StockRecord::From("IBM", "IBM");
+        Write(home, "stockdata.std", std::string(ibm.bytes.data(), ibm.bytes.size()));
+    }
+    [[nodiscard]] bool StartOnScreen() {
+        Store({{"Height", "Full"}, {"Left", "0"}, {"Top", "0"}});
+        Store({{"StartUp", "True"}, {"Symbol", "IBM"}, {"Chart Type", "1 Year"}, {"Left", "3000"}, {"Top", "3000"}},
+              Registry2::kChartKey);
+        Start({}, screen.display());
+        return AwaitQuoteRequests(1);
+    }
+    // Enter released on the chart window updates the chart.
+    void PressEnterInTheChartWindow() {
+        const QString under = screen.Xdotool({"mousemove", "--sync", "210", "210", "getmouselocation", "--shell"});
+        screen.PressIn(under.section("WINDOW=", 1).section('\n', 0, 0), "Return");
+    }
+    bool ChartRequested() const {
+        for (const QByteArray& line : server.requestLines())
+            if (line.contains("/c/0b/i/ibm.gif")) return true;
+        return false;
+    }
+
+    VirtualScreen screen;
+};
+
+// The chart downloaded on a full disk was dropped without a word and the old one shown under
+// the new symbol; now the File Error box says the disk is full and the old file stays whole.
+TEST_F(ChartWindowOnScreenTest, AChartThatCannotBeStoredOnAFullDiskIsTold) {
+    SmallFileSystem disk(home.path().toStdString());
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a small file system takes root";
+    WriteProgramFolder();
+    const std::string previous = "GIF89a, the previous chart";
+    Write(home, "chart.gif", previous);
+    server.setRoute("/c/0b/i/ibm.gif", {.body = QByteArray(2000, 'c')});
+    ASSERT_TRUE(StartOnScreen()) << "the windows never came up";
+    disk.Fill();
+    PressEnterInTheChartWindow();
+    QString box;
+    ASSERT_TRUE(WaitUntil([&] { return !(box = screen.Windows("^File Error$").value(0)).isEmpty(); }, kStartWaitMs))
+        << "no File Error box";
+    std::ifstream kept(HomeFile("chart.gif"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), previous);
+    screen.PressIn(box, "Return");
+    ExpectNormalEndOn(SIGTERM, kSignalQuitMs);
+}
+
+// Enter on the chart window starts an update that waits for its chart; a quit then unloaded
+// the window under the key's own handler, and the program crashed on its way out.
+TEST_F(ChartWindowOnScreenTest, AQuitDuringAChartUpdateStartedWithEnterEndsNormally) {
+    WriteProgramFolder();
+    server.setRoute("/c/0b/i/ibm.gif", {.behaviour = TestHttpServer::Behaviour::Silent});
+    ASSERT_TRUE(StartOnScreen()) << "the windows never came up";
+    PressEnterInTheChartWindow();
+    ASSERT_TRUE(WaitUntil([&] { return ChartRequested(); }, kStartWaitMs)) << "no chart was asked for";
     ExpectNormalEndOn(SIGTERM, kSignalQuitMs);
 }
 
