@@ -2,6 +2,10 @@
 
 #include <QStandardPaths>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 namespace {
 constexpr int kStartMs = 10000;
 }
@@ -9,6 +13,8 @@ constexpr int kStartMs = 10000;
 VirtualScreen::VirtualScreen() {
     if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
         return;
+    // A test program that aborts takes its server with it.
+    xvfb_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // Xvfb picks a free display and names it on its output once it takes connections.
     xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"});
     if (xvfb_.waitForStarted() && xvfb_.waitForReadyRead(kStartMs)) display_ = ":" + xvfb_.readLine().trimmed();
