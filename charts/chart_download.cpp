@@ -3,6 +3,7 @@
 #include "charts/chart_address.h"
 #include "charts/charts.h"
 #include "platform/runtime.h"
+#include "settings/textdatabase.h"
 #include "ticker/program.h"
 
 namespace {
@@ -22,27 +23,30 @@ void Charts::picUpdate_Click() {
     const bool fetched = !inetCharts.LastFetchFailed();
     if (fetched) ChartBytes = std::move(reply);
     runtime().DoEvents();
-    if (fetched && !IsNoChartReply(ChartBytes)) StoreChart();
+    const bool kept = !fetched || IsNoChartReply(ChartBytes) || StoreChart();
 
     runtime().DoEvents();
     lblLoading.setVisible(false);
     runtime().DoEvents();
-    gifCharts.setFileName(ChartFile());
+    // What chart.gif holds is the old chart when the new one could not be kept in it.
+    if (kept) {
+        gifCharts.setFileName(ChartFile());
+    } else {
+        gifCharts.ShowGif(ChartBytes);
+    }
     runtime().DoEvents();
     gifCharts.setVisible(true);
 }
 
 // The new chart is written beside the old one and then takes its place in one step, so a
-// failed write leaves the previous chart whole.
-void Charts::StoreChart() {
+// failed write leaves the previous chart whole. A failure is told; false then.
+bool Charts::StoreChart() {
     FileTable& files = runtime().files();
-    const std::string target = ChartFile();
-    const std::string part = target + ".part";
-    files.Kill(part);
-    if (files.Exists(part)) return;  // a leftover we may not replace would tear the chart
-    int16_t number = files.FreeFile();
-    if (number == 0 || files.Open(part, OpenMode::Binary, number, 0) != kNoError) return;
-    FileError written = files.PutBytes(number, 0, ChartBytes);
-    files.Close(number);
-    if (written != kNoError || files.ReplaceFile(part, target) != kNoError) files.Kill(part);
+    const std::span<const char> bytes(reinterpret_cast<const char*>(ChartBytes.data()), ChartBytes.size());
+    return Textdatabase::RunFileStep(
+        runtime(), [&] { return files.ReplaceContents(ChartFile(), bytes); },
+        [&](const std::string& cause) {
+            return "Vesk Ticker could not keep the chart in " + ChartFile() + ": " + cause +
+                   ". It shows the chart it downloaded, which the next start will not.";
+        });
 }

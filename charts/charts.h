@@ -83,7 +83,7 @@ private:
     void FitDockedPairIntoWorkArea();
     enum class WithDocked { No, Yes };
     void Save(WithDocked docked);
-    void StoreChart();
+    bool StoreChart();
 
     Program& program_;
     std::vector<uint8_t> ChartBytes;

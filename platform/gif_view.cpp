@@ -1,12 +1,14 @@
 #include "platform/gif_view.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QMovie>
 #include <memory>
 
+#include "platform/core/gif_limits.h"
+#include "platform/core/regular_file.h"
+#include "platform/inet.h"
 #include "platform/qt/font_map.h"
 #include "platform/qt/widget_events.h"
 
@@ -39,27 +41,42 @@ private:
     uint64_t generation_ = 0;
 };
 
+// The size of a GIF, or an invalid one for bytes that are no GIF.
+QSize GifSize(const std::string& gif) {
+    QByteArray content = QByteArray::fromRawData(gif.data(), qsizetype(gif.size()));
+    QBuffer buffer(&content);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "gif");
+    const bool isGif = reader.canRead() && reader.format() == "gif";
+    return isGif ? reader.size() : QSize();
+}
+
 }  // namespace
 
 void GifView::setFileName(std::string path) {
+    // A file is bounded as a chart download is; one that is not a regular file is not read.
+    WholeFile file = path.empty() ? WholeFile{} : ReadWholeFile(path, Inet::kMaxReplyBytes);
+    Load(std::move(file.bytes));
     fileName_ = std::move(path);
+    Apply();
+}
+
+void GifView::ShowGif(std::span<const uint8_t> gif) {
+    Load({reinterpret_cast<const char*>(gif.data()), gif.size()});
+    fileName_.clear();
+    Apply();
+}
+
+void GifView::Load(std::string gif) {
     bytes_.clear();
     width_ = height_ = 0;
     ++generation_;
-    QFile file(QString::fromStdString(fileName_));
-    if (!fileName_.empty() && file.open(QIODevice::ReadOnly)) {
-        QByteArray content = file.readAll();
-        QBuffer buffer(&content);
-        buffer.open(QIODevice::ReadOnly);
-        QImageReader reader(&buffer, "gif");
-        QSize size = reader.size();
-        if (reader.canRead() && reader.format() == "gif" && size.isValid()) {
-            bytes_.assign(content.constData(), size_t(content.size()));
-            width_ = size.width();
-            height_ = size.height();
-        }
-    }
-    Apply();
+    if (!FitGifForShowing(gif)) return;
+    const QSize size = GifSize(gif);
+    if (!size.isValid()) return;
+    bytes_ = std::move(gif);
+    width_ = size.width();
+    height_ = size.height();
 }
 
 void GifView::setBackColor(Color color) {

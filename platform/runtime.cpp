@@ -84,7 +84,12 @@ void Runtime::setScreenMousePointer(int pointer) {
     if (pointer != 0) QGuiApplication::setOverrideCursor(widget_events::CursorOf(pointer));
 }
 
-void Runtime::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void Runtime::DoEvents() {
+    // Once a quit has unloaded the windows, a handler still on its way out must not run the
+    // deferred deletes of the window whose event it is handling.
+    if (quitRequested_) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 int Runtime::MsgBox(const std::string& text, int style, const std::string& title) {
     return desktop_.ShowMessageBox(text, style, title.empty() ? app_.Title : title);

@@ -9,9 +9,9 @@ SymbolFile::Reader ReaderOf(GetSymbol& g) {
 }
 }  // namespace
 
-void GetSymbol::OpenStockData() { SymbolFile::OpenStockData(runtime_, ReaderOf(*this)); }
-void GetSymbol::FirstStockRecord() { SymbolFile::FirstStockRecord(runtime_, ReaderOf(*this)); }
-void GetSymbol::ReadStockRecord() { SymbolFile::ReadStockRecord(runtime_, ReaderOf(*this)); }
+void GetSymbol::OpenStockData() { StockRecFound = SymbolFile::OpenStockData(runtime_, ReaderOf(*this)); }
+void GetSymbol::FirstStockRecord() { StockRecFound = SymbolFile::FirstStockRecord(runtime_, ReaderOf(*this)); }
+void GetSymbol::ReadStockRecord() { StockRecFound = SymbolFile::ReadStockRecord(runtime_, ReaderOf(*this)); }
 
 void GetSymbol::NextStockRecord() {
     if (StockRecCount < 1) return;

@@ -19,6 +19,7 @@ public:
     StockRecord StockRecBuf;
     std::string QuoteSymbol;  // the quote cycle rewrites it in place for index entries
     std::string QuoteSymbolName;
+    bool StockRecFound = false;  // whether the record last read lay within the file
 
     // Opens stockdata.std and puts the cursor on record 1.
     void OpenStockData();

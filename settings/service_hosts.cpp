@@ -1,17 +1,18 @@
 #include "settings/service_hosts.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/regular_file.h"
 #include "platform/core/text_trim.h"
 
 namespace {
 
 constexpr std::string_view kSection = "Hosts";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int64_t kMaxFileBytes = 64 << 10;  // far above any hosts file; stops /dev/zero
 
 struct HostKey {
     std::string_view name;
@@ -106,14 +107,12 @@ const Entry* lastEntry(const std::vector<Entry>& entries, std::string_view key) 
 }  // namespace
 
 ServiceHostsLoad LoadServiceHosts(const std::string& programFolder) {
-    const std::filesystem::path file = std::filesystem::path(programFolder) / kServiceHostsFileName;
-    const std::string path = file.string();
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) return {};
-    std::ifstream in(file, std::ios::binary);
-    if (!std::filesystem::is_regular_file(file, error) || !in) return {{}, unreadable(path, 0)};
+    const std::string path = programFolder + "/" + kServiceHostsFileName;
+    const WholeFile file = ReadWholeFile(path, kMaxFileBytes);
+    if (file.failure == ReadFailure::Missing) return {};
+    if (file.failure) return {{}, unreadable(path, 0)};
+    std::istringstream in(file.bytes);
     const Parse parse = parseIni(in);
-    if (in.bad()) return {{}, unreadable(path, 0)};
     if (parse.malformedLine > 0) return {{}, unreadable(path, parse.malformedLine)};
 
     ServiceHostsLoad load;

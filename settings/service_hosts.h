@@ -31,7 +31,8 @@ struct ServiceHostsLoad {
     std::optional<std::string> problem;
 };
 
-// A file that cannot be read or parsed gives all defaults. A value that is not a host name
+// A file that cannot be read or parsed, is not a regular file or is larger than 64 KiB gives
+// all defaults, and says so; it is left as it is. A value that is not a host name
 // (letters, digits, '.', '-') with an optional ":port" (1 to 65535) gives that key's default.
 // Other keys and sections are ignored; of a key given twice the last counts.
 ServiceHostsLoad LoadServiceHosts(const std::string& programFolder);

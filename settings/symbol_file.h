@@ -28,12 +28,15 @@ struct Reader {
     std::string& symbol;
     std::string& symbolName;
 };
+// Each of these reads a record and tells whether there was one to read.
+
 // Opens the file for the reader and puts it on record 1.
-void OpenStockData(Runtime& runtime, const Reader& reader);
+bool OpenStockData(Runtime& runtime, const Reader& reader);
 // Counts the whole records (bytes after the last one are ignored) and reads record 1;
 // an empty list leaves the symbol and its name empty.
-void FirstStockRecord(Runtime& runtime, const Reader& reader);
-// Reads record recNo into recBuf and its trimmed fields; nothing while no file is open.
-void ReadStockRecord(Runtime& runtime, const Reader& reader);
+bool FirstStockRecord(Runtime& runtime, const Reader& reader);
+// Reads record recNo into recBuf and its trimmed fields; nothing while no file is open. A
+// record past the file's end, which was cut short since it was counted, reads as empty.
+bool ReadStockRecord(Runtime& runtime, const Reader& reader);
 
 }  // namespace SymbolFile

@@ -78,7 +78,8 @@ void SymbolEditor::InitializeComponent() {
 void SymbolEditor::Form_Load() {
     Runtime& rt = runtime();
     Editor& editor = program_.editor;
-    rt.files().ChDir(rt.App().Path);
+    // A missing folder is told by the open of the symbol list that follows.
+    [[maybe_unused]] const FileResult inFolder = rt.files().ChDir(rt.App().Path);
     editor.OpenStockData();
     symbolsInFile_ = editor.EditorRecCount;
     int32_t rows = std::min(editor.EditorRecCount, kMaxRows);

@@ -75,6 +75,7 @@ bool SymbolEditor::RewriteSymbolFile() {
         editor.EditorFileNum = SymbolFile::Open(rt, 0);
         if (cursorWasOpen) cursor.StockFileNum = SymbolFile::Open(rt, 0);
     }
-    rt.files().ChDir(rt.App().Path);
+    // Back where the save started; the folder was there a moment ago.
+    [[maybe_unused]] const FileResult inFolder = rt.files().ChDir(rt.App().Path);
     return saved;
 }

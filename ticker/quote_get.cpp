@@ -64,13 +64,29 @@ void QuoteGet::PrepareQuoteSymbol() {
     if (cursor.QuoteSymbol == "S&P 500") cursor.QuoteSymbol = "S&&P 500";
 }
 
+namespace {
+void ClearValues(Ticker& ticker) {
+    for (Label* value : {&ticker.qLastPrice, &ticker.qChange, &ticker.qOpenPrice,
+                         &ticker.qDailyHigh, &ticker.qDailyLow, &ticker.qVolume})
+        value->setCaption("");
+}
+}  // namespace
+
+void QuoteGet::ShowNoSymbol() {
+    Ticker& ticker = program_.ticker();
+    QuoteURL.clear();
+    ClearValues(ticker);
+    for (Label* label : {&ticker.qCurrentStock, &ticker.Label1, &ticker.Label2, &ticker.Label3}) {
+        label->setCaption("");
+        label->setToolTipText("");
+    }
+}
+
 void QuoteGet::BuildQuoteRequest() {
     Ticker& ticker = program_.ticker();
     GetSymbol& cursor = program_.getSymbol;
     ticker.qCurrentStock.setCaption(SymbolTitle);
-    for (Label* value : {&ticker.qLastPrice, &ticker.qChange, &ticker.qOpenPrice,
-                         &ticker.qDailyHigh, &ticker.qDailyLow, &ticker.qVolume})
-        value->setCaption("");
+    ClearValues(ticker);
     ticker.Label1.setCaption(SymbolCaption);
     ticker.Label2.setCaption("Loading...");
     ticker.Label3.setCaption("");

@@ -37,6 +37,9 @@ public:
     // For the ticker's unload: the fetch on its way is given up, and the reloaded window
     // asks afresh.
     void GiveUpFetch();
+    // For a record that is no longer in the file: no request, and the ticker looks as it
+    // does for an empty list.
+    void ShowNoSymbol();
 
     // Fills QuoteFields from a reply line; appends the closing comma to reply.
     void SplitQuoteLine(std::string& reply);

@@ -219,7 +219,8 @@ void Ticker::ApplyLargeSize() {
 void Ticker::Form_Load() {
     Runtime& rt = runtime();
     Timer2.setEnabled(false);
-    rt.files().ChDir(rt.App().Path);
+    // A missing folder is told by the open of the symbol list that follows.
+    [[maybe_unused]] const FileResult inFolder = rt.files().ChDir(rt.App().Path);
     program_.getSymbol.OpenStockData();
     CaptionBar::RemoveCaptionBar(*this);
 
@@ -306,6 +307,14 @@ void Ticker::Timer2_Timer() {
             Timer2.setEnabled(false);
             // Counted from the request, so that a window reloaded during its fetch waits a
             // whole interval after its own first quote.
+            TickCount = 0;
+            if (program_.getSymbol.StockRecFound) {
+                program_.quoteGet.BuildQuoteRequest();
+                // The reloaded window runs its own cycle: this tick leaves it alone.
+                if (program_.quoteGet.GetQuote() == QuoteFetch::GivenUp) return;
+            } else {
+                program_.quoteGet.ShowNoSymbol();
+            }
             TickCount = 0;
             program_.quoteGet.BuildQuoteRequest();
             // The reloaded window runs its own cycle: this tick leaves it alone.

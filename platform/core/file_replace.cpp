@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cerrno>
 
 namespace {
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
 
 int Sync(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -32,6 +34,20 @@ bool IsReadOnlyFile(const std::string& path) {
 }
 
 bool IsReadOnlyFile(const struct stat& info) { return S_ISREG(info.st_mode) && (info.st_mode & kWriteBits) == 0; }
+std::string FileToReplace(const std::string& path) {
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(current.c_str(), &info) != 0) return hop > 0 && errno == ENOENT ? current : path;
+        if (!S_ISLNK(info.st_mode)) return S_ISREG(info.st_mode) ? current : path;
+        char text[PATH_MAX];
+        const ssize_t length = ::readlink(current.c_str(), text, sizeof text);
+        if (length <= 0 || length == ssize_t(sizeof text)) return path;
+        const std::string next(text, size_t(length));
+        current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
+    }
+    return path;
+}
 
 int RenameOver(const std::string& source, const std::string& target) {
     struct stat existing {};

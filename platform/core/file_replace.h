@@ -13,6 +13,11 @@ std::string FolderOf(const std::string& path);
 bool IsReadOnlyFile(const std::string& path);
 bool IsReadOnlyFile(const struct stat& info);
 
+// The file a replacement of path writes: path itself, or the regular file its symbolic links
+// lead to, so that the links stay and their target gets the change. A link that leads nowhere
+// leads to the file the replacement creates.
+std::string FileToReplace(const std::string& path);
+
 // Renames source over target, so that a reader, or a power cut, leaves the whole old file or
 // the whole new one; source takes an existing target's mode. source's content is on the disk
 // before the rename and the rename after it. 0, or the errno of the step that failed.

@@ -1,6 +1,7 @@
 #include "platform/core/files.h"
 
 #include "platform/core/file_replace.h"
+#include "platform/core/regular_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,19 +20,6 @@ constexpr int16_t kFirstFileNumber = 1;
 constexpr int16_t kLastFileNumber = 255;
 constexpr int kMaxRecordLength = 32767;
 
-constexpr FileError kBadFileNameOrNumber = 52;
-constexpr FileError kFileNotFound = 53;
-constexpr FileError kBadFileMode = 54;
-constexpr FileError kFileAlreadyOpen = 55;
-constexpr FileError kDeviceIoError = 57;
-constexpr FileError kBadRecordLength = 59;
-constexpr FileError kBadRecordNumber = 63;
-constexpr FileError kBadFileName = 64;
-constexpr FileError kTooManyFiles = 67;
-constexpr FileError kDeviceUnavailable = 68;
-constexpr FileError kPathFileAccessError = 75;
-constexpr FileError kPathNotFound = 76;
-
 bool IsDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -40,20 +28,20 @@ bool IsDirectory(const std::string& path) {
 // A missing entry is "not found" when its folder exists and "path not found" otherwise.
 FileError ErrorFromErrno(int error, const std::string& path) {
     switch (error) {
-    case ENOENT: return IsDirectory(FolderOf(path)) ? kFileNotFound : kPathNotFound;
-    case ENOTDIR: return kPathNotFound;
+    case ENOENT: return IsDirectory(FolderOf(path)) ? FileError::FileNotFound : FileError::PathNotFound;
+    case ENOTDIR: return FileError::PathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY: return kPathFileAccessError;
+    case ETXTBSY: return FileError::PathFileAccessError;
     case ENAMETOOLONG:
-    case EINVAL: return kBadFileName;
+    case EINVAL: return FileError::BadFileName;
     case EMFILE:
-    case ENFILE: return kTooManyFiles;
+    case ENFILE: return FileError::TooManyFiles;
     case ENXIO:
-    case ENODEV: return kDeviceUnavailable;
-    default: return kDeviceIoError;  // ENOSPC, EDQUOT, EIO and the rest of the device's troubles
+    case ENODEV: return FileError::DeviceUnavailable;
+    default: return FileError::DeviceIoError;  // ENOSPC, EDQUOT, EIO and the rest of the device's troubles
     }
 }
 
@@ -62,26 +50,42 @@ bool IsUsableName(std::string_view name) {
     return !name.empty() && name.find('\0') == std::string_view::npos;
 }
 
+// 0, or the errno of the write that failed.
+int WriteAll(int fd, int64_t offset, std::span<const char> bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                     static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return 0;
+}
+
 bool IsFileNumber(int16_t fileNumber) {
     return fileNumber >= kFirstFileNumber && fileNumber <= kLastFileNumber;
 }
 
 bool IsWriteDenied(int error) { return error == EACCES || error == EPERM || error == EROFS; }
 
+constexpr const char* kNotRegular = "it is not a regular file";
+
 }  // namespace
 
 class OpenFile {
 public:
-    OpenFile(int descriptor, OpenMode mode, int recordLength, bool writable, std::string path)
-        : descriptor_(descriptor), mode_(mode), recordLength_(recordLength),
-          writable_(writable), path_(std::move(path)) {}
+    OpenFile(int descriptor, int recordLength, bool writable, std::string path)
+        : descriptor_(descriptor), recordLength_(recordLength), writable_(writable),
+          path_(std::move(path)) {}
     ~OpenFile() {
         if (descriptor_ >= 0) ::close(descriptor_);
     }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
-    OpenMode Mode() const { return mode_; }
     int RecordLength() const { return recordLength_; }
 
     // Bytes past the end of the file stay as the caller left them. 0 or an errno.
@@ -103,17 +107,7 @@ public:
     // 0 or an errno; a file opened for reading only is denied.
     int WriteAt(int64_t offset, std::span<const char> bytes) const {
         if (!writable_) return EACCES;
-        size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t put = ::pwrite(descriptor_, bytes.data() + done, bytes.size() - done,
-                                         static_cast<off_t>(offset + static_cast<int64_t>(done)));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                return errno;
-            }
-            done += static_cast<size_t>(put);
-        }
-        return 0;
+        return WriteAll(descriptor_, offset, bytes);
     }
 
     int64_t Length() const {
@@ -131,7 +125,6 @@ public:
 
 private:
     int descriptor_;
-    OpenMode mode_;
     int recordLength_;
     bool writable_;
     std::string path_;
@@ -139,26 +132,21 @@ private:
 
 namespace {
 
-using FileOrError = std::pair<const OpenFile*, FileError>;
+struct RecordFile {
+    const OpenFile* file = nullptr;
+    FileResult result;
+};
 
-FileOrError FileIn(const std::map<int16_t, std::unique_ptr<OpenFile>>& open, int16_t fileNumber,
-                   OpenMode mode) {
+// The open file whose records a record of that number and size may be read or written in.
+RecordFile RecordFileFor(const std::map<int16_t, std::unique_ptr<OpenFile>>& open,
+                         int16_t fileNumber, int32_t recordNumber, size_t size) {
     const auto found = open.find(fileNumber);
-    if (found == open.end()) return {nullptr, kBadFileNameOrNumber};
-    if (found->second->Mode() != mode) return {nullptr, kBadFileMode};
-    return {found->second.get(), kNoError};
-}
-
-// The random file whose records a record of that number and size may be read or written in.
-FileOrError RecordFile(const std::map<int16_t, std::unique_ptr<OpenFile>>& open,
-                       int16_t fileNumber, int32_t recordNumber, size_t size) {
-    const FileOrError found = FileIn(open, fileNumber, OpenMode::Random);
-    if (found.second != kNoError) return found;
-    if (recordNumber < 1) return {nullptr, kBadRecordNumber};
-    if (size > static_cast<size_t>(found.first->RecordLength())) {
-        return {nullptr, kBadRecordLength};
+    if (found == open.end()) return {nullptr, FileError::BadFileNameOrNumber};
+    if (recordNumber < 1) return {nullptr, FileError::BadRecordNumber};
+    if (size > static_cast<size_t>(found->second->RecordLength())) {
+        return {nullptr, FileError::BadRecordLength};
     }
-    return found;
+    return {found->second.get(), {}};
 }
 
 }  // namespace
@@ -172,17 +160,17 @@ FileTable::FileTable(std::string currentDirectory)
 
 FileTable::~FileTable() = default;
 
-FileError FileTable::ChDir(std::string_view directory) {
+FileResult FileTable::ChDir(std::string_view directory) {
     errorCause_.clear();
-    if (!IsUsableName(directory)) return kPathNotFound;
+    if (!IsUsableName(directory)) return FileError::PathNotFound;
     std::string path = Resolve(directory);
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? Failed(errno, path, kPathNotFound) : Failed(errno, path);
+        return errno == ENOENT ? Failed(errno, path, FileError::PathNotFound) : Failed(errno, path);
     }
-    if (!S_ISDIR(info.st_mode)) return kPathNotFound;
+    if (!S_ISDIR(info.st_mode)) return FileError::PathNotFound;
     currentDirectory_ = std::move(path);
-    return kNoError;
+    return {};
 }
 
 const std::string& FileTable::CurDir() const { return currentDirectory_; }
@@ -194,84 +182,62 @@ int16_t FileTable::FreeFile() const {
     return 0;
 }
 
-FileError FileTable::Open(std::string_view name, OpenMode mode, int16_t fileNumber,
-                          int recordLength) {
+FileResult FileTable::Open(std::string_view name, int16_t fileNumber, int recordLength) {
     errorCause_.clear();
-    if (!IsFileNumber(fileNumber)) return kBadFileNameOrNumber;
-    if (open_.contains(fileNumber)) return kFileAlreadyOpen;
-    if (!IsUsableName(name)) return kBadFileName;
-    if (mode == OpenMode::Random && (recordLength < 1 || recordLength > kMaxRecordLength)) {
-        return kBadRecordLength;
-    }
+    if (!IsFileNumber(fileNumber)) return FileError::BadFileNameOrNumber;
+    if (open_.contains(fileNumber)) return FileError::FileAlreadyOpen;
+    if (!IsUsableName(name)) return FileError::BadFileName;
+    if (recordLength < 1 || recordLength > kMaxRecordLength) return FileError::BadRecordLength;
 
     std::string path = Resolve(name);
     bool writable = true;
-    int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    const int openError = errno;
+    RegularFileOpen opened = OpenRegularFile(path, O_RDWR | O_CREAT);
+    const int openError = opened.error;
     // Like the classic runtime, a file that may not be written can still be read.
-    if (descriptor < 0 && IsWriteDenied(openError)) {
-        descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (opened.descriptor < 0 && IsWriteDenied(openError)) {
+        opened = OpenRegularFile(path, O_RDONLY);
         writable = false;
     }
-    if (descriptor < 0) return Failed(openError, path);
-
-    struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(descriptor);
-        return Failed(error, path);
-    }
-    open_.emplace(fileNumber, std::make_unique<OpenFile>(descriptor, mode, recordLength,
-                                                         writable, std::move(path)));
-    return kNoError;
+    if (opened.notRegular) return Refused(FileError::PathFileAccessError, kNotRegular);
+    if (opened.descriptor < 0) return Failed(openError, path);
+    open_.emplace(fileNumber,
+                  std::make_unique<OpenFile>(opened.descriptor, recordLength, writable, std::move(path)));
+    return {};
 }
 
-FileError FileTable::Close(int16_t fileNumber) {
+FileResult FileTable::Close(int16_t fileNumber) {
     errorCause_.clear();
     const auto found = open_.find(fileNumber);
-    if (found == open_.end()) return kBadFileNameOrNumber;
+    if (found == open_.end()) return FileError::BadFileNameOrNumber;
     const std::string path = found->second->Path();
     const int error = found->second->Close();
     open_.erase(found);
-    return error == 0 ? kNoError : Failed(error, path);
+    return Failed(error, path);
 }
 
 void FileTable::CloseAll() { open_.clear(); }
 
-FileError FileTable::Get(int16_t fileNumber, int32_t recordNumber, std::span<char> record) {
+FileResult FileTable::Get(int16_t fileNumber, int32_t recordNumber, std::span<char> record) {
     errorCause_.clear();
-    const auto [file, error] = RecordFile(open_, fileNumber, recordNumber, record.size());
-    if (error != kNoError) return error;
+    const auto [file, result] = RecordFileFor(open_, fileNumber, recordNumber, record.size());
+    if (result.Failed()) return result;
     std::fill(record.begin(), record.end(), '\0');
     return Failed(file->ReadAt(int64_t{recordNumber - 1} * file->RecordLength(), record), file->Path());
 }
 
-FileError FileTable::Put(int16_t fileNumber, int32_t recordNumber,
-                         std::span<const char> record) {
+FileResult FileTable::Put(int16_t fileNumber, int32_t recordNumber, std::span<const char> record) {
     errorCause_.clear();
-    const auto [file, error] = RecordFile(open_, fileNumber, recordNumber, record.size());
-    if (error != kNoError) return error;
+    const auto [file, result] = RecordFileFor(open_, fileNumber, recordNumber, record.size());
+    if (result.Failed()) return result;
     std::vector<char> whole(static_cast<size_t>(file->RecordLength()), '\0');
     std::copy(record.begin(), record.end(), whole.begin());
     return Failed(file->WriteAt(int64_t{recordNumber - 1} * file->RecordLength(), whole), file->Path());
-}
-
-FileError FileTable::PutBytes(int16_t fileNumber, int64_t offset,
-                              std::span<const uint8_t> bytes) {
-    errorCause_.clear();
-    const auto [file, error] = FileIn(open_, fileNumber, OpenMode::Binary);
-    if (error != kNoError) return error;
-    if (offset < 0) return kBadRecordNumber;
-    return Failed(file->WriteAt(offset, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}),
-                  file->Path());
 }
 
 int64_t FileTable::LOF(int16_t fileNumber) const {
     const auto found = open_.find(fileNumber);
     return found == open_.end() ? -1 : found->second->Length();
 }
-
-bool FileTable::Exists(std::string_view name) const { return FileLen(name) >= 0; }
 
 int64_t FileTable::FileLen(std::string_view name) const {
     if (!IsUsableName(name)) return -1;
@@ -280,31 +246,46 @@ int64_t FileTable::FileLen(std::string_view name) const {
     return static_cast<int64_t>(info.st_size);
 }
 
-FileError FileTable::Kill(std::string_view name) {
+FileResult FileTable::ReplaceContents(std::string_view name, std::span<const char> bytes) {
     errorCause_.clear();
-    if (!IsUsableName(name)) return kBadFileName;
-    const std::string path = Resolve(name);
-    return ::unlink(path.c_str()) == 0 ? kNoError : Failed(errno, path);
-}
-
-FileError FileTable::ReplaceFile(std::string_view source, std::string_view target) {
-    errorCause_.clear();
-    if (!IsUsableName(source) || !IsUsableName(target)) return kBadFileName;
-    const std::string to = Resolve(target);
-    const int error = RenameOver(Resolve(source), to);
-    return error == 0 ? kNoError : Failed(error, to);
+    if (!IsUsableName(name)) return FileError::BadFileName;
+    const std::string target = FileToReplace(Resolve(name));
+    struct stat info {};
+    if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        return S_ISDIR(info.st_mode) ? Failed(EISDIR, target)
+                                     : Refused(FileError::PathFileAccessError, kNotRegular);
+    }
+    // Beside its target, so that the rename stays within one file system.
+    const std::string temporary = target + ".new";
+    // What a crash or a user left under that name is neither written through nor kept.
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return Failed(errno, temporary);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return Failed(errno, temporary);
+    int error = WriteAll(fd, 0, bytes);
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0) error = RenameOver(temporary, target);
+    if (error != 0) ::unlink(temporary.c_str());
+    return Failed(error, target);
 }
 
 bool FileTable::IsReadOnly(std::string_view name) const {
     return IsUsableName(name) && IsReadOnlyFile(Resolve(name));
 }
 
-FileError FileTable::Failed(int error, const std::string& path, FileError number) {
-    if (error == 0) return kNoError;
+FileResult FileTable::Failed(int error, const std::string& path) {
+    if (error == 0) return {};
+    return Failed(error, path, ErrorFromErrno(error, path));
+}
+
+FileResult FileTable::Failed(int error, const std::string& path, FileError number) {
     const std::string folder = FolderOf(path);
-    errorCause_ = error == ENOENT && !IsDirectory(folder) ? "the folder " + folder + " does not exist"
-                                                          : std::strerror(error);
-    return number != kNoError ? number : ErrorFromErrno(error, path);
+    return Refused(number, error == ENOENT && !IsDirectory(folder) ? "the folder " + folder + " does not exist"
+                                                                    : std::strerror(error));
+}
+
+FileResult FileTable::Refused(FileError number, std::string cause) {
+    errorCause_ = std::move(cause);
+    return number;
 }
 
 std::string FileTable::Resolve(std::string_view name) const {

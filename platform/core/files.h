@@ -1,8 +1,6 @@
 #pragma once
-// The program's file numbers and its files on disk, with failures as the classic run-time
-// error numbers (52 bad file name or number, 53 not found, 54 bad mode, 55 already open,
-// 57 device I/O error, 59 bad record length, 63 bad record number, 64 bad file name,
-// 67 too many files, 68 device unavailable, 75 path/file access error, 76 path not found).
+// The program's file numbers and its files on disk, opened for record access, with failures
+// as the classic run-time error numbers.
 
 #include <cstdint>
 #include <map>
@@ -11,11 +9,38 @@
 #include <string>
 #include <string_view>
 
-// Both open for reading and writing and create a missing file.
-enum class OpenMode { Random, Binary };
+enum class FileError : int16_t {
+    BadFileNameOrNumber = 52,
+    FileNotFound = 53,
+    BadFileMode = 54,
+    FileAlreadyOpen = 55,
+    DeviceIoError = 57,
+    BadRecordLength = 59,
+    InputPastEndOfFile = 62,
+    BadRecordNumber = 63,
+    BadFileName = 64,
+    TooManyFiles = 67,
+    DeviceUnavailable = 68,
+    DiskNotReady = 71,
+    PathFileAccessError = 75,
+    PathNotFound = 76,
+};
 
-using FileError = int;  // 0 when the operation succeeded
-constexpr FileError kNoError = 0;
+// What a file operation came to: done, or failed with an error.
+class [[nodiscard]] FileResult {
+public:
+    FileResult() = default;
+    FileResult(FileError error) : failed_(true), error_(error) {}  // a failure converts
+
+    bool Failed() const { return failed_; }
+    // Only meaningful when Failed().
+    FileError Error() const { return error_; }
+    bool operator==(const FileResult&) const = default;
+
+private:
+    bool failed_ = false;
+    FileError error_ = FileError::DeviceIoError;
+};
 
 class OpenFile;
 
@@ -27,47 +52,47 @@ public:
     FileTable(const FileTable&) = delete;
     FileTable& operator=(const FileTable&) = delete;
 
-    // 76 when the folder does not exist; the current directory then stays as it was.
-    FileError ChDir(std::string_view directory);
+    // PathNotFound when the folder does not exist; the current directory then stays as it was.
+    FileResult ChDir(std::string_view directory);
     const std::string& CurDir() const;
 
     // The lowest file number (1 ... 255) that is not open; 0 when all are taken.
     int16_t FreeFile() const;
-    // A file that may only be read is opened read-only, so that it can still be read.
-    FileError Open(std::string_view name, OpenMode mode, int16_t fileNumber, int recordLength);
-    FileError Close(int16_t fileNumber);
+    // Opens a regular file for reading and writing records, creating it when missing; one
+    // that may only be read is opened read-only, so that it can still be read.
+    FileResult Open(std::string_view name, int16_t fileNumber, int recordLength);
+    FileResult Close(int16_t fileNumber);
     void CloseAll();
 
-    // Random mode only (else 54). Records count from 1; a record may be shorter than the
-    // record length (a short Put is padded with zero bytes), never longer (59).
-    // A short or missing record reads as zero bytes.
-    FileError Get(int16_t fileNumber, int32_t recordNumber, std::span<char> record);
+    // Records count from 1; a record may be shorter than the record length (a short Put is
+    // padded with zero bytes), never longer. A short or missing record reads as zero bytes.
+    FileResult Get(int16_t fileNumber, int32_t recordNumber, std::span<char> record);
     // The record reaches the file before Put returns.
-    FileError Put(int16_t fileNumber, int32_t recordNumber, std::span<const char> record);
-    // Binary mode only (else 54), at a byte offset from 0; the bytes reach the file before
-    // PutBytes returns.
-    FileError PutBytes(int16_t fileNumber, int64_t offset, std::span<const uint8_t> bytes);
+    FileResult Put(int16_t fileNumber, int32_t recordNumber, std::span<const char> record);
     // Length of an open file in bytes, or -1 when the number is not open.
     int64_t LOF(int16_t fileNumber) const;
 
-    bool Exists(std::string_view name) const;
     // Length in bytes, or -1 when the file does not exist.
     int64_t FileLen(std::string_view name) const;
-    FileError Kill(std::string_view name);
-    // Makes the file's content durable, then renames it over target in one step; source
-    // takes target's mode.
-    FileError ReplaceFile(std::string_view source, std::string_view target);
+    // Writes bytes beside the file and puts them in its place in one step, so that the old
+    // content stays whole until the new is on the disk. A symbolic link stays and its target
+    // gets the bytes; a file that is not a regular one is never replaced.
+    FileResult ReplaceContents(std::string_view name, std::span<const char> bytes);
     // A file without any write bit, which is kept as it is whoever runs.
     bool IsReadOnly(std::string_view name) const;
-    // The system's words for what made the last failed operation fail ("Permission
-    // denied"); empty when the failure had no such cause.
+    // The words for what made the last failed operation fail ("Permission denied"); empty
+    // when the failure had no such cause.
     const std::string& ErrorCause() const { return errorCause_; }
 
     std::string Resolve(std::string_view name) const;
 
 private:
-    // Keeps the cause of error and gives its number (or ErrorFromErrno's); 0 gives 0.
-    FileError Failed(int error, const std::string& path, FileError number = kNoError);
+    // Keeps the cause of an errno in words and gives the error it maps to; 0 gives success.
+    FileResult Failed(int error, const std::string& path);
+    // The same with the error given.
+    FileResult Failed(int error, const std::string& path, FileError number);
+    // A failure with no errno behind it, and its cause in words.
+    FileResult Refused(FileError number, std::string cause);
 
     std::string currentDirectory_;
     std::string errorCause_;

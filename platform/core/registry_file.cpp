@@ -31,7 +31,6 @@ constexpr int64_t kAppendedLimit = 16 << 10;  // appended beyond this, the file 
 constexpr int64_t kAppendedLimitBeforeFlush = 1 << 20;
 constexpr auto kLockWait = std::chrono::milliseconds(1500);
 constexpr auto kLockPoll = std::chrono::microseconds(200);
-constexpr int kMaxLinkHops = 40;  // as many as the kernel follows
 
 std::atomic<bool> lockWaitsAbandoned{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -61,24 +60,6 @@ int ReadFrom(int fd, int64_t offset, std::string& text) {
         text.append(buffer, static_cast<size_t>(count));
         offset += count;
     }
-}
-
-// The file a write replaces: path itself, or the regular file its links lead to, so that the
-// links stay and their target gets the change. A link that leads nowhere leads to the file
-// a write creates: its target moved aside as broken, say.
-std::string Target(const std::string& path) {
-    std::string current = path;
-    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
-        struct stat info {};
-        if (::lstat(current.c_str(), &info) != 0) return hop > 0 && errno == ENOENT ? current : path;
-        if (!S_ISLNK(info.st_mode)) return S_ISREG(info.st_mode) ? current : path;
-        char text[PATH_MAX];
-        const ssize_t length = ::readlink(current.c_str(), text, sizeof text);
-        if (length <= 0 || length == ssize_t(sizeof text)) return path;
-        const std::string next(text, size_t(length));
-        current = next.front() == '/' ? next : FolderOf(current) + "/" + next;
-    }
-    return path;
 }
 
 std::string UtcTimestamp() {
@@ -203,7 +184,7 @@ void RegistryFile::Settle() {
 void RegistryFile::Sync() {
     if (!syncPending_ || fd_ < 0) return;
     syncPending_ = false;
-    SyncToDisk(Target(path_));  // the file is in place already; a sync that fails changes nothing
+    SyncToDisk(FileToReplace(path_));  // the file is in place already; a sync that fails changes nothing
 }
 
 // The file a user may read or edit once the program is closed holds each value once, not
@@ -444,7 +425,7 @@ WriteResult RegistryFile::Append(const std::string& text) {
 
 WriteResult RegistryFile::Rewrite() {
     if (IsReadOnlyFile(path_)) return WriteResult::Failed("the file is read-only");
-    const std::string target = Target(path_);
+    const std::string target = FileToReplace(path_);
     const std::string temporary = target + ".new";
     // What a crash or a user left under that name is neither written through nor kept.
     const int removal = ::remove(temporary.c_str()) == 0 ? 0 : errno;
@@ -477,7 +458,7 @@ WriteResult RegistryFile::Rewrite() {
 }
 
 void RegistryFile::Unreadable(const std::string& reason, Kept kept) {
-    const std::string target = Target(path_);
+    const std::string target = FileToReplace(path_);
     const std::string aside = UnusedBrokenName(target);
     const std::string unread = "The settings file " + path_ + " could not be read (" + reason + ").";
     if (::rename(target.c_str(), aside.c_str()) == 0) {

@@ -15,14 +15,14 @@ constexpr int32_t kRecords = 32767;
 void ReadRandomRecord(benchmark::State& state) {
     QTemporaryDir folder;
     FileTable files(folder.path().toStdString());
-    if (files.Open("stockdata.std", OpenMode::Random, 1, kRecordLength) != kNoError) {
+    if (files.Open("stockdata.std", 1, kRecordLength).Failed()) {
         state.SkipWithError("cannot open the file");
         return;
     }
     std::string record(kRecordLength, ' ');
     for (int32_t n = 1; n <= kRecords; ++n) {
         record.replace(0, 10, std::to_string(n).append(10 - std::to_string(n).size(), ' '));
-        files.Put(1, n, record);
+        [[maybe_unused]] const FileResult put = files.Put(1, n, record);
     }
 
     std::mt19937 random(42);

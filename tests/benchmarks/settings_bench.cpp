@@ -82,7 +82,7 @@ void BM_ReadStockRecord(benchmark::State& state) {
             file.write(record.bytes.data(), long(record.bytes.size()));
         }
     }
-    f.runtime.files().ChDir(f.program.path().toStdString());
+    [[maybe_unused]] const FileResult inFolder = f.runtime.files().ChDir(f.program.path().toStdString());
     GetSymbol cursor(f.runtime);
     cursor.OpenStockData();
     uint32_t n = 12345;

@@ -1,6 +1,7 @@
 // The real ticker binary against the local quote service, run in this process: the time
 // from the spawn to its first quote, its peak memory while refreshing, and the processor
-// time it takes while it waits between refreshes. Offscreen, and under Xvfb when there is one.
+// time it takes while it waits between refreshes, also over chart files that once took the
+// memory or a core. Offscreen, and under Xvfb when there is one.
 //
 // The ticker's first fetch is the service's first request, and the labels are set as soon
 // as that fetch returns, so "first quote shown" is taken as the moment the service finished
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -22,8 +24,10 @@
 #include <vector>
 
 #include "child_process.h"
+#include "gif_writer.h"
 #include "platform/core/registry.h"
 #include "process_usage.h"
+#include "support/animated_gif.h"
 #include "program_folder.h"
 #include "service.h"
 #include "virtual_display.h"
@@ -36,6 +40,7 @@ constexpr int kStartRuns = 10;
 constexpr auto kFirstQuoteWait = 10s;
 constexpr auto kMemoryRun = 3s;
 constexpr auto kIdleRun = 60s;
+constexpr auto kChartRun = 8s;
 
 double Milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -71,20 +76,34 @@ private:
     int port_ = -1;
 };
 
+// A chart window opened at start over a chart.gif that files() puts in the program folder.
+struct ChartWindow {
+    std::function<void(const std::string& chartFile)> files;
+};
+
+void StoreText(Registry& registry, const char* keyPath, const char* name, const std::string& value) {
+    HKEY key = 0;
+    registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
+    registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
+                            uint32_t(value.size() + 1));
+    registry.RegCloseKey(key);
+}
+
 // Fresh program and settings folders for one run; removed afterwards.
 class TickerFolders {
 public:
-    TickerFolders(int port, const std::string& interval) {
+    TickerFolders(int port, const std::string& interval, const std::optional<ChartWindow>& charts) {
         char pattern[] = "/tmp/vesk-startup-XXXXXX";
         root_ = mkdtemp(pattern);
         std::filesystem::create_directories(home());
         WriteProgramFolder(home(), port);
 
         Registry registry(config() + "/vesk-ticker");
-        HKEY key = 0;
-        registry.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vesk Ticker", 0, KEY_ALL_ACCESS_LEGACY, key);
-        registry.RegSetValueExA(key, "Interval", REG_SZ, reinterpret_cast<const uint8_t*>(interval.c_str()),
-                                uint32_t(interval.size() + 1));
+        StoreText(registry, "Software\\Vesk Ticker", "Interval", interval);
+        if (charts) {
+            StoreText(registry, "Software\\Vesk Ticker\\Charts", "StartUp", "True");
+            if (charts->files) charts->files(home() + "/chart.gif");
+        }
         registry.Flush();
     }
     ~TickerFolders() { std::filesystem::remove_all(root_); }
@@ -111,8 +130,9 @@ std::string ReadAll(const std::string& path) {
 // One ticker process against its own service and folders.
 class TickerRun {
 public:
-    TickerRun(const std::vector<std::pair<std::string, std::string>>& display, const std::string& interval)
-        : folders_(watch_.port(), interval) {
+    TickerRun(const std::vector<std::pair<std::string, std::string>>& display, const std::string& interval,
+              const std::optional<ChartWindow>& charts = std::nullopt)
+        : folders_(watch_.port(), interval, charts) {
         std::vector<std::pair<std::string, std::string>> changes = display;
         changes.emplace_back("XDG_CONFIG_HOME", folders_.config());
         changes.emplace_back("VESK_TICKER_HOME", folders_.home());
@@ -185,18 +205,65 @@ void MeasureMemory(const std::vector<std::pair<std::string, std::string>>& displ
                 ending.clean ? "" : " [killed]");
 }
 
+// The processor time a process takes over a span of waiting.
+struct ProcessorUse {
+    double used = 0, seconds = 0;
+    double Percent() const { return 100 * used / seconds; }
+};
+ProcessorUse ProcessorOver(pid_t pid, Clock::duration span) {
+    const double before = CpuSeconds(pid);
+    const auto from = Clock::now();
+    std::this_thread::sleep_for(span);
+    return {CpuSeconds(pid) - before, Milliseconds(Clock::now() - from) / 1000};
+}
+
 void MeasureIdle(const std::vector<std::pair<std::string, std::string>>& display,
                  const std::string& interval, const char* what) {
     TickerRun ticker(display, interval);
     if (!ticker.FirstQuoteMs()) return;
-    const double before = CpuSeconds(ticker.pid());
-    const auto from = Clock::now();
-    std::this_thread::sleep_for(kIdleRun);
-    const double used = CpuSeconds(ticker.pid()) - before;
-    const double seconds = Milliseconds(Clock::now() - from) / 1000;
+    const ProcessorUse use = ProcessorOver(ticker.pid(), kIdleRun);
     ticker.End();
     std::printf("  processor, Interval %-4s (%s): %.3f %% of one core (%.2f s over %.0f s)\n",
-                interval.c_str(), what, 100 * used / seconds, used, seconds);
+                interval.c_str(), what, use.Percent(), use.used, use.seconds);
+}
+
+// Chart files that once took the memory or a core: with the chart window opened at start, the
+// peak memory and the processor time over a while once the first quote is sent (both windows
+// are up by then), against a start over no chart.gif at all.
+void MeasureChartFiles(const std::vector<std::pair<std::string, std::string>>& display) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& chartFile)> files;
+    };
+    const Case cases[] = {
+        {"no chart.gif", {}},
+        {"chart.gif linked to /dev/zero",
+         [](const std::string& file) {
+             if (symlink("/dev/zero", file.c_str()) != 0) std::perror("symlink");
+         }},
+        {"chart.gif sparse, 2 GB",
+         [](const std::string& file) {
+             std::ofstream{file};
+             if (truncate(file.c_str(), 2000000000) != 0) std::perror("truncate");
+         }},
+        {"chart.gif, 40 frames of 5000 x 5000",
+         [](const std::string& file) {
+             IndexedImage still;
+             still.width = still.height = 5000;
+             still.palette = {Rgb{0, 0, 0}, Rgb{0, 200, 0}};
+             still.pixels.assign(size_t(still.width) * size_t(still.height), 1);
+             std::ofstream(file, std::ios::binary) << AnimatedGif(EncodeGif(still), 40, 10);
+         }},
+    };
+    for (const Case& c : cases) {
+        TickerRun ticker(display, "10", ChartWindow{c.files});
+        if (!ticker.FirstQuoteMs()) continue;
+        const ProcessorUse use = ProcessorOver(ticker.pid(), kChartRun);
+        const std::string hwm = PeakResident(ticker.pid());
+        ticker.End();
+        std::printf("  chart window over %-36s peak %s, processor %.3f %% of one core over %.0f s\n", c.what,
+                    hwm.c_str(), use.Percent(), use.seconds);
+    }
 }
 
 void MeasureAll(const char* platform, const std::vector<std::pair<std::string, std::string>>& display) {
@@ -206,6 +273,7 @@ void MeasureAll(const char* platform, const std::vector<std::pair<std::string, s
     MeasureMemory(display);
     MeasureIdle(display, "10", "a refresh every 11 ticks");
     MeasureIdle(display, "1000", "no refresh at all");
+    MeasureChartFiles(display);
     std::fflush(stdout);
 }
 

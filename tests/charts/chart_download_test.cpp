@@ -1,6 +1,12 @@
 // Updating the chart: the fetch, chart.gif and what the window shows.
 #include <QTest>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
 #include "charts/charts_fixture.h"
 #include "service.h"
 
@@ -24,7 +30,7 @@ TEST_F(ChartDownloadTest, RepliesOf150Or151BytesLeaveTheFileAndOthersReplaceIt) 
         charts.picUpdate_Click();
         bool kept = length == 150 || length == 151;
         EXPECT_EQ(ReadProgramFile("chart.gif"), kept ? "previous" : reply) << length;
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("chart.gif.part"))));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("chart.gif.new"))));
     }
     EXPECT_FALSE(charts.gifCharts.HasImage());  // an empty file shows nothing
 }
@@ -145,6 +151,83 @@ TEST_F(ChartDownloadTest, TheLocalQuoteServiceDrawsChartsAndKnowsNoChartForUnkno
     EXPECT_EQ(ReadProgramFile("chart.gif"), chart);
     EXPECT_TRUE(charts.gifCharts.HasImage());
     service.Stop();
+}
+
+// Stored charts that the window must not show as they are: a valid chart padded past what a
+// download may bring, and one of frames larger than any chart.
+TEST_F(ChartDownloadTest, AStoredChartTooLargeToBeAChartShowsNothing) {
+    WriteProgramFile("chart.gif", Gif(40, 20) + std::string(8 * 1024 * 1024, '\0'));
+    Charts& charts = ShowCharts();
+    EXPECT_FALSE(charts.gifCharts.HasImage());
+    WriteProgramFile("chart.gif", Gif(2049, 2));
+    charts.Unload();
+    charts.Show();
+    EXPECT_FALSE(charts.gifCharts.HasImage());
+    WriteProgramFile("chart.gif", Gif(2048, 2));
+    charts.Unload();
+    charts.Show();
+    EXPECT_EQ(charts.gifCharts.ImageWidthPixels(), 2048);
+}
+
+// Sets the program folder on a small file system of its own, which the test then fills.
+class FullDiskTest : public ChartDownloadTest {
+protected:
+    ~FullDiskTest() override {
+        if (mounted_) ::umount2(programFolder.path().toStdString().c_str(), MNT_DETACH);
+    }
+    // Only root may mount: false (and a skipped test) elsewhere.
+    [[nodiscard]] bool MountASmallFileSystem() {
+        const std::string folder = programFolder.path().toStdString();
+        const std::string conf = ReadProgramFile("vesk-ticker.conf"), symbols = ReadProgramFile("stockdata.std");
+        mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
+        if (!mounted_) return false;
+        WriteProgramFile("vesk-ticker.conf", conf);
+        WriteProgramFile("stockdata.std", symbols);
+        return true;
+    }
+    void FillTheDisk() const {
+        std::ofstream filler(ProgramFile("filler"), std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {}
+    }
+
+private:
+    bool mounted_ = false;
+};
+
+// The new chart was downloaded, not stored without a word, and the old one shown under the
+// new symbol. Now the downloaded one is shown and the full disk told once.
+TEST_F(FullDiskTest, AChartThatCannotBeKeptIsShownAndToldOnce) {
+    if (!MountASmallFileSystem()) GTEST_SKIP() << "mounting a small file system takes root";
+    const std::string previous = Gif(40, 20);
+    WriteProgramFile("chart.gif", previous);
+    Charts& charts = ShowYearChart();
+    FillTheDisk();
+    SetChartReply("/c/0b/i/ibm.gif", Gif(192, 96));
+    QTest::keyRelease(charts.picTop.Widget()->window(), Qt::Key_Return);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].title + ": " + desktop.boxes[0].text, "File Error: The disk is full.");
+    EXPECT_EQ(charts.gifCharts.ImageWidthPixels(), 192);
+    EXPECT_EQ(ReadProgramFile("chart.gif"), previous);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("chart.gif.new"))));
+}
+
+// A pipe in chart.gif's place is never replaced: the chart is shown, and why it is not kept
+// is told in words.
+TEST_F(ChartDownloadTest, AChartFileThatIsNoRegularFileIsKeptAndTheChartShown) {
+    ASSERT_EQ(::mkfifo(ProgramFile("chart.gif").c_str(), 0644), 0);
+    Charts& charts = ShowYearChart();
+    EXPECT_FALSE(charts.gifCharts.HasImage());
+    SetChartReply("/c/0b/i/ibm.gif", Gif(192, 96));
+    QTest::keyRelease(charts.picTop.Widget()->window(), Qt::Key_Return);
+    ASSERT_EQ(desktop.boxes.size(), 1u);
+    EXPECT_EQ(desktop.boxes[0].text, "Vesk Ticker could not keep the chart in " + ProgramFile("chart.gif") +
+                                         ": it is not a regular file (error 75). It shows the chart it "
+                                         "downloaded, which the next start will not.");
+    EXPECT_EQ(charts.gifCharts.ImageWidthPixels(), 192);
+    struct stat info {};
+    ASSERT_EQ(::lstat(ProgramFile("chart.gif").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 }  // namespace

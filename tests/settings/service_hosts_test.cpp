@@ -3,8 +3,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 namespace {
@@ -107,13 +111,40 @@ TEST_F(ServiceHostsTest, MalformedFileGivesAllDefaultsAndNamesTheLine) {
     }
 }
 
+// A hosts file padded with comment lines to exactly `size` bytes.
+std::string PaddedTo(size_t size) {
+    std::string text = "[Hosts]\nQuoteHost=quotes.example:81\n";
+    while (text.size() < size) text += std::string(std::min<size_t>(80, size - text.size() - 1), ';') + "\n";
+    return text;
+}
+
+// What cannot be a hosts file is passed over as unreadable, said once, and left in place: a
+// folder, a pipe (whose open would wait for a writer for ever), /dev/zero (which never
+// ends), and a file past 64 KiB.
 TEST_F(ServiceHostsTest, UnreadableFileGivesAllDefaults) {
-    std::filesystem::create_directory(confPath());
-    const ServiceHostsLoad result = LoadServiceHosts(folder());
-    expectAllDefaults(result.hosts);
-    ASSERT_TRUE(result.problem);
-    EXPECT_EQ(*result.problem, "The service hosts in " + confPath() +
-                                   " could not be read. Vesk Ticker uses its built-in hosts.");
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+        {"link to /dev/zero", [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"over 64 KiB", [](const std::string& path) { std::ofstream(path) << PaddedTo((64 << 10) + 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(confPath());
+        c.make(confPath());
+        const auto type = std::filesystem::symlink_status(confPath()).type();
+        const ServiceHostsLoad result = LoadServiceHosts(folder());
+        expectAllDefaults(result.hosts);
+        ASSERT_TRUE(result.problem);
+        EXPECT_EQ(*result.problem, "The service hosts in " + confPath() +
+                                       " could not be read. Vesk Ticker uses its built-in hosts.");
+        EXPECT_EQ(std::filesystem::symlink_status(confPath()).type(), type);
+    }
+    EXPECT_EQ(load(PaddedTo(64 << 10)).hosts.QuoteHost, "quotes.example:81");
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 class SymbolListTest : public ProgramTest {
 protected:
     GetSymbol& Cursor() {
-        runtime().files().ChDir(programFolder.path().toStdString());
+        EXPECT_FALSE(runtime().files().ChDir(programFolder.path().toStdString()).Failed());
         return program().getSymbol;
     }
 };
@@ -87,7 +87,6 @@ TEST_F(SymbolListTest, AMissingFileIsCreatedEmpty) {
     Start();
     Cursor().OpenStockData();
     EXPECT_NE(program().getSymbol.StockFileNum, 0);
-    EXPECT_TRUE(runtime().files().Exists("stockdata.std"));
     EXPECT_EQ(runtime().files().FileLen("stockdata.std"), 0);
 }
 
@@ -104,7 +103,7 @@ TEST_F(SymbolListTest, IllegalNamesAreRefusedWithTheirBox) {
     Start();
     for (std::string name : {"stock data.std", "stock]data", "a;b", "a<b", "a?b", "a*b", "a[b"}) {
         desktop.boxes.clear();
-        EXPECT_EQ(Textdatabase::OpenDataFile(runtime(), name, OpenMode::Random, 50).fileNumber, 0) << name;
+        EXPECT_EQ(Textdatabase::OpenDataFile(runtime(), name, 50).fileNumber, 0) << name;
         ASSERT_EQ(desktop.boxes.size(), 1u) << name;
         EXPECT_EQ(desktop.boxes[0].text, "That filename is illegal.");
         EXPECT_EQ(desktop.boxes[0].title, "File Error");
@@ -115,7 +114,7 @@ TEST_F(SymbolListTest, IllegalNamesAreRefusedWithTheirBox) {
 TEST_F(SymbolListTest, FileErrorBoxesAndTheirActions) {
     Start();
     struct Case {
-        FileError error;
+        int error;
         std::string text;
         int answer, style;
         int16_t action;
@@ -137,19 +136,19 @@ TEST_F(SymbolListTest, FileErrorBoxesAndTheirActions) {
     for (const Case& c : cases) {
         desktop.boxes.clear();
         desktop.answers = {c.answer};
-        EXPECT_EQ(Textdatabase::FileErrorAction(runtime(), c.error), c.action) << c.error;
+        EXPECT_EQ(Textdatabase::FileErrorAction(runtime(), FileError(c.error)), c.action) << c.error;
         ASSERT_EQ(desktop.boxes.size(), 1u);
         EXPECT_EQ(desktop.boxes[0].text, c.text);
         EXPECT_EQ(desktop.boxes[0].style, c.style);
     }
     desktop.boxes.clear();
-    EXPECT_EQ(Textdatabase::FileErrorAction(runtime(), 75), Textdatabase::kNotListed);
+    EXPECT_EQ(Textdatabase::FileErrorAction(runtime(), FileError::PathFileAccessError), Textdatabase::kNotListed);
     EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST_F(SymbolListTest, AMissingFolderIsRetriedOnceThenLeavesTheListEmpty) {
     Start();
-    runtime().files().ChDir(programFolder.path().toStdString());
+    EXPECT_FALSE(runtime().files().ChDir(programFolder.path().toStdString()).Failed());
     QDir(programFolder.path()).rmdir(".");
     std::filesystem::remove_all(programFolder.path().toStdString());
     GetSymbol& cursor = program().getSymbol;

@@ -321,7 +321,7 @@ TEST_F(SymbolManagerTest, SavingAnEmptyListLeavesAnEmptyFile) {
     desktop.answers = {MsgBox::vbYes};
     editor().cmdOK_Click();
     EXPECT_EQ(ReadProgramFile("stockdata.std"), "");
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("stockdata.new"))));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("stockdata.std.new"))));
     EXPECT_EQ(program().getSymbol.StockRecCount, 0);
 }
 

@@ -5,10 +5,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/symbol_manager_fixture.h"
 #include "symbols/symbol_editor.h"
@@ -61,7 +65,7 @@ protected:
     }
     void ExpectOldListKept() {
         EXPECT_EQ(ReadProgramFile("stockdata.std"), oldBytes);
-        EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("stockdata.new"))));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("stockdata.std.new"))));
         EXPECT_TRUE(editor().Loaded());
         EXPECT_EQ(ListRows().size(), 43u);
         // The ticker was not restarted, and its cursor still reads the old list.
@@ -108,7 +112,7 @@ TEST_F(FailedSaveTest, AReadOnlyListIsKeptWithItsModeWhoeverSaves) {
 
 TEST_F(FailedSaveTest, AnErrorTheFileErrorBoxDoesNotListGetsAMessageOfItsOwnInWords) {
     OpenWithLongerList();
-    ASSERT_TRUE(QDir(programFolder.path()).mkdir("stockdata.new"));
+    ASSERT_TRUE(QDir(programFolder.path()).mkdir("stockdata.std.new"));
     editor().SaveMenuItem_Click();
     ASSERT_EQ(desktop.boxes.size(), 1u);
     EXPECT_EQ(desktop.boxes[0].text, "Vesk Ticker could not save the symbol list to " + ProgramFile("stockdata.std") +
@@ -116,7 +120,7 @@ TEST_F(FailedSaveTest, AnErrorTheFileErrorBoxDoesNotListGetsAMessageOfItsOwnInWo
     EXPECT_EQ(ReadProgramFile("stockdata.std"), oldBytes);
     EXPECT_TRUE(editor().Loaded());
     EXPECT_EQ(server.requestLines().size(), requestsBefore);
-    QDir(programFolder.path()).rmdir("stockdata.new");
+    QDir(programFolder.path()).rmdir("stockdata.std.new");
 }
 
 TEST_F(SymbolManagerTest, AFileOfMoreRowsThanTheListCountsLoadsTheFirstAndIsNeverSaved) {
@@ -142,6 +146,63 @@ TEST_F(SymbolManagerTest, AFileOfMoreRowsThanTheListCountsLoadsTheFirstAndIsNeve
     window.DJIAMenuItem_Click();
     EXPECT_EQ(window.ListView1.ListItems.Count(), SymbolEditor::kMaxRows);
     EXPECT_EQ(desktop.boxes.back().text, "The symbol list is full: it holds at most 32,767 symbols.");
+}
+
+// A list kept elsewhere and linked into the program folder stays linked through a save:
+// the list elsewhere is what changes, also one that was not there yet.
+TEST_F(SymbolManagerTest, ASaveKeepsALinkedListLinkedAndWritesItsTarget) {
+    QTemporaryDir elsewhere;
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "a target" : "a dangling link");
+        const std::string list = ProgramFile("stockdata.std");
+        const std::string target = elsewhere.filePath(targetExists ? "list" : "new-list").toStdString();
+        WriteRows(NumberedRows(2));
+        if (targetExists) {
+            ASSERT_EQ(::rename(list.c_str(), target.c_str()), 0);
+        } else {
+            ASSERT_EQ(::unlink(list.c_str()), 0);
+        }
+        ASSERT_EQ(::symlink(target.c_str(), list.c_str()), 0);
+
+        ShowTicker();
+        editor().Show();
+        editor().DJIAMenuItem_Click();
+        desktop.answers = {MsgBox::vbYes};
+        QTest::keyClick(editor().cmdOK.Widget()->window(), Qt::Key_Return);  // OK, the default
+        EXPECT_FALSE(editor().Loaded());
+        struct stat info {};
+        ASSERT_EQ(::lstat(list.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode));
+        EXPECT_EQ(FileRows().size(), targetExists ? 3u : 1u);
+        EXPECT_EQ(std::filesystem::file_size(target), FileRows().size() * 50);
+        ASSERT_EQ(::unlink(list.c_str()), 0);
+    }
+    EXPECT_EQ(desktop.boxes.size(), 2u);  // the two saves' questions
+}
+
+// A pipe in the list's place was read as an empty list and replaced by the next save. It is
+// told as a file that cannot be opened, and kept.
+TEST_F(SymbolManagerTest, AListThatIsNoRegularFileIsToldAndNeverReplaced) {
+    const std::string list = ProgramFile("stockdata.std");
+    ASSERT_EQ(::mkfifo(list.c_str(), 0644), 0);
+    const std::string notRegular = ": it is not a regular file (error 75). ";
+    ShowTicker();
+    editor().Show();
+    ASSERT_EQ(desktop.boxes.size(), 2u);  // the ticker's reader, then the Symbol Manager's
+    for (const auto& box : desktop.boxes)
+        EXPECT_EQ(box.text, "Vesk Ticker could not open " + list + notRegular +
+                                "The symbol list stays empty until the file can be opened.");
+    editor().DJIAMenuItem_Click();
+    editor().SaveMenuItem_Click();
+    // Told, and then the reader that tries to get its file back is told again.
+    ASSERT_EQ(desktop.boxes.size(), 4u);
+    EXPECT_EQ(desktop.boxes[2].text,
+              "Vesk Ticker could not save the symbol list to " + list + notRegular + "The file keeps the list it had.");
+    EXPECT_EQ(desktop.boxes[3].text, desktop.boxes[0].text);
+    EXPECT_TRUE(editor().Loaded());
+    struct stat info {};
+    ASSERT_EQ(::lstat(list.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
 }
 
 }  // namespace

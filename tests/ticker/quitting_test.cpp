@@ -28,6 +28,7 @@
 #include "settings/registry2.h"
 #include "settings/stock_record.h"
 #include "support/silent_name_server.h"
+#include "support/ticker_process.h"
 #include "support/ticker_fixture.h"
 #include "support/wait_until.h"
 #include "symbols/symbol_editor.h"
@@ -39,10 +40,7 @@ namespace {
 
 using Behaviour = TestHttpServer::Behaviour;
 
-constexpr int kStartWaitMs = 30000;  // a sanitised build starts slowly
-constexpr int kQuitLimitMs = 2000;
 constexpr int kQuitBehindLookupLimitMs = 1000;
-constexpr const char* kMainKey = "Software\\Vesk Ticker";
 
 // The first `answered` quote requests get a quote; every later one waits for ever.
 void AnswerThenStall(TestHttpServer& server, size_t answered) {
@@ -54,15 +52,6 @@ void AnswerThenStall(TestHttpServer& server, size_t answered) {
     };
 }
 
-// Which signals the process catches, from its status in /proc; none before it runs.
-uint64_t CaughtSignals(qint64 pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("SigCgt:")) return line.mid(7).trimmed().toULongLong(nullptr, 16);
-    return 0;
-}
-
 struct Case {
     const char* fetch;
     size_t answered;  // quote requests answered before the one the quit comes in
@@ -70,87 +59,14 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* out) { *out << c.fetch; }
 
-class SignalQuitTest : public ::testing::TestWithParam<Case> {
+class SignalQuitTest : public TickerProcessTest, public ::testing::WithParamInterface<Case> {
 protected:
-    SignalQuitTest() {
-        const std::string port = std::to_string(QUrl(server.url("/").c_str()).port());
-        Write(home, "vesk-ticker.conf", "[Hosts]\nQuoteHost=127.0.0.1:" + port + "\n");
-        std::string symbols;
-        for (const char* symbol : {"IBM", "MSFT"}) {
-            const StockRecord record = StockRecord::From(symbol, symbol);
-            symbols.append(record.bytes.data(), record.bytes.size());
-        }
-        Write(home, "stockdata.std", symbols);
-        // Far off the screen: only the exit's save writes the clamped place back.
-        Store({{"Interval", "0"}, {"Height", "Shade"}, {"Left", "-5000"}, {"Top", "-5000"}});
-    }
-    ~SignalQuitTest() override {
-        if (ticker.state() != QProcess::NotRunning) {
-            ticker.kill();
-            ticker.waitForFinished();
-        }
-    }
-
-    static void Write(const QTemporaryDir& dir, const std::string& name, const std::string& bytes) {
-        QFile file(dir.filePath(QString::fromStdString(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), qint64(bytes.size()));
-    }
-    std::string settingsFolder() const { return config.filePath("vesk-ticker").toStdString(); }
-    void Store(std::vector<std::pair<std::string, std::string>> values,
-               std::string_view keyPath = kMainKey) {
-        Registry registry(settingsFolder());
-        HKEY key = 0;
-        registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
-        for (const auto& [name, value] : values)
-            registry.RegSetValueExA(key, name, REG_SZ,
-                                    reinterpret_cast<const uint8_t*>(value.c_str()),
-                                    uint32_t(value.size() + 1));
-        registry.RegCloseKey(key);
-    }
-    std::string Stored(const char* name, std::string_view keyPath = kMainKey) {
-        Registry registry(settingsFolder());
-        const StoredValue value = ReadStored(registry, keyPath, name);
-        return value.found ? std::string(value.bytes.c_str()) : "(missing)";
-    }
-
-    void Start(QStringList command = {VESK_TICKER_BINARY}) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("VESK_TICKER_HOME", home.path());
-        env.insert("XDG_CONFIG_HOME", config.path());
-        ticker.setProcessEnvironment(env);
-        ticker.setProcessChannelMode(QProcess::ForwardedChannels);
-        const QString program = command.takeFirst();
-        ticker.start(program, command);
-        ASSERT_TRUE(ticker.waitForStarted());
-    }
     // Starts the ticker and waits for its quote request after the first `answered`.
     [[nodiscard]] bool StartAndAwaitQuote(size_t answered) {
         AnswerThenStall(server, answered);
         Start();
-        return WaitUntil([&] { return server.requestLines().size() > answered; }, kStartWaitMs);
+        return AwaitQuoteRequests(answered + 1);
     }
-    // Starts the ticker and waits until it has taken over SIGTERM.
-    [[nodiscard]] bool StartAndAwaitItsSignalHandler() {
-        Start();
-        const qint64 pid = ticker.processId();
-        return WaitUntil([&] { return CaughtSignals(pid) & (1u << (SIGTERM - 1)); }, kStartWaitMs);
-    }
-    // Sends the signal; the ticker must end by itself, normally, within the quit limit.
-    void ExpectNormalEndOn(int signal, int limitMs = kQuitLimitMs) {
-        QElapsedTimer clock;
-        clock.start();
-        ::kill(pid_t(ticker.processId()), signal);
-        const bool ended =
-            WaitUntil([&] { return ticker.state() == QProcess::NotRunning; }, limitMs);
-        ASSERT_TRUE(ended) << "still running " << clock.elapsed() << " ms after the signal";
-        EXPECT_EQ(ticker.exitStatus(), QProcess::NormalExit);
-    }
-
-    TestHttpServer server;
-    QTemporaryDir home, config;
-    QProcess ticker;
 };
 
 TEST_P(SignalQuitTest, QuitsAndSavesWhileAFetchWaits) {

@@ -29,7 +29,7 @@ TEST_F(QuoteCycleTest, IndexEntriesShowTheirCaptionsAndAskForTheServiceSymbol) {
     for (const Case& c : cases) {
         WriteSymbols({{c.stored, "Index"}, {"MSFT", "Microsoft"}});
         Start();
-        runtime().files().ChDir(programFolder.path().toStdString());
+        EXPECT_FALSE(runtime().files().ChDir(programFolder.path().toStdString()).Failed());
         program().getSymbol.OpenStockData();
         program().ticker().FirstQuote = true;
         QuoteGet& quotes = program().quoteGet;

@@ -188,4 +188,25 @@ TEST_F(EmptyListTest, ShowsBlankValuesAndFetchesNothingUntilASymbolIsAdded) {
     EXPECT_EQ(RequestedSymbols(), (std::vector<std::string>{"IBM", "MSFT"}));
 }
 
+// A list emptied behind the ticker's back (`: > stockdata.std`) looks as an empty list does
+// until the file is opened again, which takes its new length.
+TEST_F(EmptyListTest, AListEmptiedWhileTheTickerRunsShowsBlankValuesAndFetchesNothing) {
+    WriteRows({{"IBM", "IBM"}, {"MSFT", "Microsoft"}});
+    StoreSetting("Interval", "0");
+    Ticker& ticker = ShowTicker();
+    ASSERT_EQ(ticker.Label2.Caption(), "84.50");
+    WriteProgramFile("stockdata.std", "");
+    for (int tick = 0; tick < 4; ++tick) ticker.Timer2_Timer();
+    // The record read before the cut was still asked for; none after it.
+    EXPECT_EQ(RequestedSymbols(), (std::vector<std::string>{"IBM", "MSFT"}));
+    for (const Label* label : {&ticker.Label1, &ticker.Label2, &ticker.Label3, &ticker.qCurrentStock,
+                               &ticker.qLastPrice, &ticker.qChange, &ticker.qVolume})
+        EXPECT_EQ(label->Caption(), "") << label->Name();
+
+    WriteRows({{"ORCL", "Oracle"}});
+    ticker.Unload();
+    ticker.Show();
+    EXPECT_EQ(RequestedSymbols(), (std::vector<std::string>{"IBM", "MSFT", "ORCL"}));
+}
+
 }  // namespace
