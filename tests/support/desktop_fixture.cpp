@@ -1,29 +1,48 @@
 #include "support/desktop_fixture.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "platform/control.h"
 #include "platform/form.h"
 
-std::string DesktopTest::DeskName(const ::testing::TestParamInfo<std::optional<Manager>>& info) {
+namespace {
+int argc = 1;
+char programName[] = "desktop_tests";
+char* argv[] = {programName, nullptr};
+}  // namespace
+
+XSession::XSession(std::optional<Manager> manager) {
+    if (server_.Display().empty()) {
+        failure_ = server_.Failure();
+    } else if (manager) {
+        manager_ = std::make_unique<WindowManager>(server_, *manager);
+        failure_ = manager_->Failure();
+    }
+    // Without a desktop the test skips; its fixture still wants an application object.
+    const bool onX = failure_.empty();
+    qputenv("QT_QPA_PLATFORM", onX ? "xcb" : "offscreen");
+    if (onX) qputenv("DISPLAY", server_.Display().c_str());
+    qunsetenv("WAYLAND_DISPLAY");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    application_ = std::make_unique<QApplication>(argc, argv);
+    // As the program names itself: Qt titles an untitled window with this name.
+    application_->setApplicationName("Vesk Ticker");
+}
+
+XSession::~XSession() {
+    application_.reset();
+    manager_.reset();
+}
+
+std::string DesktopTest::DeskName(const ::testing::TestParamInfo<Desk>& info) {
     return info.param ? ManagerName(*info.param) : "bare";
 }
 
 void DesktopTest::SetUp() {
-    const XServer* xServer = XServer::Current();
-    if (!xServer || xServer->Display().empty())
-        GTEST_SKIP() << "no X server: " << (xServer ? xServer->Failure() : "none started");
-    if (GetParam()) {
-        manager_ = std::make_unique<WindowManager>(*xServer, *GetParam());
-        if (!manager_->Failure().empty()) GTEST_SKIP() << manager_->Failure();
-    }
-    x_ = std::make_unique<XWindows>(xServer->Display());
-    ASSERT_TRUE(x_->Connected()) << "cannot connect to " << xServer->Display();
-}
-
-void DesktopTest::TearDown() {
-    x_.reset();
-    manager_.reset();
+    if (!Failure().empty()) GTEST_SKIP() << Failure();
+    x_ = std::make_unique<XWindows>(Display());
+    ASSERT_TRUE(x_->Connected()) << "cannot connect to " << Display();
 }
 
 QWidget* DesktopTest::TopLevel(const Form& form) {

@@ -1,7 +1,7 @@
 #pragma once
-// A fresh program whose windows are real X windows on the test program's own X server,
-// under the window manager the test names, or none. A piece that cannot start skips the
-// test and says why.
+// Tests on a real X desktop: an X server of the test's own, the window manager it names (or
+// none) and the application object that talks to them, all fresh for each test, so that no
+// test inherits another's desktop. A piece that cannot start skips the test and says why.
 
 #include <memory>
 #include <optional>
@@ -14,15 +14,37 @@
 #include "support/x_windows.h"
 
 class Form;
+class QApplication;
 class QWidget;
 
-class DesktopTest : public TickerTest, public ::testing::WithParamInterface<std::optional<Manager>> {
+class XSession {
 public:
-    static std::string DeskName(const ::testing::TestParamInfo<std::optional<Manager>>& info);
+    explicit XSession(std::optional<Manager> manager);
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // Empty when the server and the manager are up; else why not.
+    const std::string& Failure() const { return failure_; }
+    const std::string& Display() const { return server_.Display(); }
+
+private:
+    XServer server_;
+    std::unique_ptr<WindowManager> manager_;
+    std::unique_ptr<QApplication> application_;
+    std::string failure_;
+};
+
+using Desk = std::optional<Manager>;
+
+// The session comes first and goes last: the program's windows live on it.
+class DesktopTest : public ::testing::WithParamInterface<Desk>, protected XSession, public TickerTest {
+public:
+    static std::string DeskName(const ::testing::TestParamInfo<Desk>& info);
 
 protected:
+    DesktopTest() : XSession(GetParam()) {}
     void SetUp() override;
-    void TearDown() override;
 
     XWindows& x() { return *x_; }
     // The form's top-level window and its X id.
@@ -30,14 +52,12 @@ protected:
     static uint32_t XId(const Form& form);
 
 private:
-    std::unique_ptr<WindowManager> manager_;
     std::unique_ptr<XWindows> x_;
 };
 
 // Each test of a DesktopTest suite runs on a bare X server, under openbox and under xfwm4.
 #define VESK_ON_EVERY_DESK(suite)                                                          \
     INSTANTIATE_TEST_SUITE_P(Desks, suite,                                                 \
-                             ::testing::Values(std::optional<Manager>(),                  \
-                                               std::optional(Manager::Openbox),           \
-                                               std::optional(Manager::Xfwm4)),            \
+                             ::testing::Values(Desk(), Desk(Manager::Openbox),            \
+                                               Desk(Manager::Xfwm4)),                     \
                              DesktopTest::DeskName)

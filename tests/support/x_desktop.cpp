@@ -95,6 +95,84 @@ bool ManagerHoldsScreen(xcb_connection_t* connection, xcb_window_t root) {
     return window != XCB_WINDOW_NONE && WindowProperty(connection, window, check) == window;
 }
 
+// Set on the root window once openbox has started: windows mapped before then it leaves
+// unmanaged, though it holds the screen already.
+constexpr char kOpenboxStarted[] = "_VESK_OPENBOX_STARTED";
+
+bool RootHolds(xcb_connection_t* connection, xcb_window_t root, const char* property) {
+    auto reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, Atom(connection, property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1),
+        nullptr);
+    bool held = reply && reply->type != XCB_ATOM_NONE;
+    free(reply);
+    return held;
+}
+
+// Waits until the manager holds the screen and, for openbox, has started; each property
+// change on the root window wakes the wait. Gives up when the manager ends.
+bool AwaitScreen(const std::string& display, Manager kind, ChildProcess& manager) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &events);
+    xcb_flush(connection);
+    const auto deadline = Clock::now() + kStartLimit;
+    auto reached = [&] {
+        return ManagerHoldsScreen(connection, root) &&
+               (kind != Manager::Openbox || RootHolds(connection, root, kOpenboxStarted));
+    };
+    pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
+    bool done = reached();
+    while (!done && manager.Running() && MillisecondsLeft(deadline) > 0) {
+        poll(&wait, 1, std::min(MillisecondsLeft(deadline), 100));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) free(event);
+        done = reached();
+    }
+    xcb_disconnect(connection);
+    return done;
+}
+
+// Maps a window of its own and waits until the manager has taken it on (ICCCM's WM_STATE),
+// so that a test's first window is never the one a manager still starting leaves alone.
+bool AwaitManagedProbe(const std::string& display, ChildProcess& manager) {
+    xcb_connection_t* connection = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    xcb_window_t probe = xcb_generate_id(connection);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 100, 100, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_EVENT_MASK, &events);
+    xcb_map_window(connection, probe);
+    xcb_flush(connection);
+    const xcb_atom_t wmState = Atom(connection, "WM_STATE");
+    auto managed = [&] {
+        auto reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, probe, wmState, XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
+            nullptr);
+        bool set = reply && reply->type != XCB_ATOM_NONE;
+        free(reply);
+        return set;
+    };
+    const auto deadline = Clock::now() + kStartLimit;
+    pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
+    bool done = managed();
+    while (!done && manager.Running() && MillisecondsLeft(deadline) > 0) {
+        poll(&wait, 1, std::min(MillisecondsLeft(deadline), 100));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) free(event);
+        done = managed();
+    }
+    xcb_destroy_window(connection, probe);
+    xcb_disconnect(connection);
+    return done;
+}
+
 }  // namespace
 
 // ---- ChildProcess -----------------------------------------------------------------------
@@ -105,6 +183,7 @@ bool ChildProcess::Start(const std::vector<std::string>& command,
     posix_spawn_file_actions_init(&actions);
     int devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
     posix_spawn_file_actions_adddup2(&actions, devnull, 0);
+
     posix_spawn_file_actions_adddup2(&actions, devnull, 1);
     posix_spawn_file_actions_adddup2(&actions, devnull, 2);
     if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, 3);
@@ -145,13 +224,6 @@ void ChildProcess::Stop() {
 }
 
 // ---- XServer ----------------------------------------------------------------------------
-
-namespace {
-const XServer* currentServer = nullptr;
-}
-
-const XServer* XServer::Current() { return currentServer; }
-void XServer::setCurrent(const XServer* server) { currentServer = server; }
 
 XServer::XServer() {
     if (!ExecutableOnPath("Xvfb")) {
@@ -197,38 +269,24 @@ WindowManager::WindowManager(const XServer& server, Manager manager) : display_(
     // user's, and ends with it.
     std::vector<std::string> command =
         manager == Manager::Openbox
-            ? std::vector<std::string>{"openbox", "--sm-disable"}
+            ? std::vector<std::string>{"openbox", "--sm-disable", "--startup",
+                                       std::string("xprop -root -f ") + kOpenboxStarted +
+                                           " 32c -set " + kOpenboxStarted + " 1"}
             : std::vector<std::string>{"dbus-run-session", "--", "xfwm4", "--compositor=off",
                                        "--sm-client-disable"};
     if (manager == Manager::Xfwm4 && !ExecutableOnPath("dbus-run-session")) {
         failure_ = "dbus-run-session is not installed (xfwm4 needs a session bus)";
         return;
     }
+    if (manager == Manager::Openbox && !ExecutableOnPath("xprop")) {
+        failure_ = "xprop is not installed (it tells when openbox has started)";
+        return;
+    }
     if (!process_.Start(command, {"DISPLAY=" + display_, "NO_AT_BRIDGE=1"})) {
         failure_ = name + " could not be started";
         return;
     }
-    xcb_connection_t* connection = xcb_connect(display_.c_str(), nullptr);
-    if (xcb_connection_has_error(connection)) {
-        xcb_disconnect(connection);
-        failure_ = "cannot connect to " + display_;
-        return;
-    }
-    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &events);
-    xcb_flush(connection);
-    // Each property change on the root window wakes the wait; the check then reads afresh.
-    const auto deadline = Clock::now() + kStartLimit;
-    bool held = ManagerHoldsScreen(connection, root);
-    pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
-    while (!held && process_.Running() && MillisecondsLeft(deadline) > 0) {
-        poll(&wait, 1, std::min(MillisecondsLeft(deadline), 100));
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) free(event);
-        held = ManagerHoldsScreen(connection, root);
-    }
-    xcb_disconnect(connection);
-    if (!held) {
+    if (!AwaitScreen(display_, manager, process_) || !AwaitManagedProbe(display_, process_)) {
         failure_ = name + " did not take the screen";
         process_.Stop();
     }

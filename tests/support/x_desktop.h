@@ -34,9 +34,6 @@ public:
     // ":N" once the server accepts connections; empty otherwise.
     const std::string& Display() const { return display_; }
     const std::string& Failure() const { return failure_; }
-    // The server that the running test program points Qt at; null when there is none.
-    static const XServer* Current();
-    static void setCurrent(const XServer* server);
 
 private:
     ChildProcess process_;

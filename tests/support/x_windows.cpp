@@ -78,6 +78,33 @@ uint32_t XWindows::TopLevel(uint32_t window) {
     }
 }
 
+bool XWindows::Managed(uint32_t window) {
+    return !AtomNames(window, "_NET_WM_ALLOWED_ACTIONS").empty();
+}
+
+void XWindows::ActivateFromTaskBar(uint32_t window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = Atom(connection_, "_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2;  // the request comes from a pager or task bar
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, root_,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(connection_);
+}
+
+uint32_t XWindows::ActiveWindow() {
+    auto reply = Own(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, root_, Atom(connection_, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) < 4) return XCB_WINDOW_NONE;
+    return *static_cast<xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
 bool XWindows::Above(uint32_t upper, uint32_t lower) {
     // The root's children come bottom first.
     std::vector<uint32_t> stacking = Children(root_);

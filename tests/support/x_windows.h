@@ -19,6 +19,12 @@ public:
     // The names in a list of atoms, such as _NET_WM_STATE or _NET_WM_ALLOWED_ACTIONS.
     std::vector<std::string> AtomNames(uint32_t window, const char* property);
     bool Holds(uint32_t window, const char* property, const char* atom);
+    // Whether the window manager has taken the window on (it then tells its allowed actions).
+    bool Managed(uint32_t window);
+    // Activates the window as a task bar does when its entry is clicked: managers raise
+    // and focus it at once, whatever their rules against windows stealing the focus.
+    void ActivateFromTaskBar(uint32_t window);
+    uint32_t ActiveWindow();
     // Whether upper's top-level (its frame, under a manager) is stacked above lower's.
     bool Above(uint32_t upper, uint32_t lower);
     // The mapped client windows titled name, anywhere below the root.
