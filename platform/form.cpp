@@ -5,6 +5,8 @@
 #include <QPixmap>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/command_button.h"
@@ -14,6 +16,7 @@
 #include "platform/menu.h"
 #include "platform/qt/menu_builder.h"
 #include "platform/qt/picture_data.h"
+#include "platform/qt/x11_window_state.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -87,6 +90,12 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     int bar = MenuBarHeight();
     if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
     client_->setGeometry(0, bar, width(), height() - bar);
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    // Each time: a manager forgets the window's states when it is hidden.
+    if (!form_.showInTaskbar && !event->spontaneous()) SkipTaskList(*this);
+    QWidget::showEvent(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -314,14 +323,24 @@ void Form::SetTopmost(bool topmost) {
 void Form::StyleChanged() {
     if (!window_) return;
     bool frameless = (Style() & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) == 0;
-    Qt::WindowFlags flags = showInTaskbar ? Qt::Window : Qt::Tool;
+    // Every form is a window of its own, stacked by itself: a tool window would be tied to
+    // the program's other windows, and one left out of the task list asks for that apart.
+    Qt::WindowFlags flags = Qt::Window;
     if (frameless) {
         flags |= Qt::FramelessWindowHint;
     } else if (borderStyle != BorderStyle::Sizable) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     }
     if (topmost_) flags |= Qt::WindowStaysOnTopHint;
-    if (window_->windowFlags() == flags) return;
+    const Qt::WindowFlags changed = window_->windowFlags() ^ flags;
+    if (!changed) return;
+    // Only the stacking changes: the same window is restacked, never made anew, so that the
+    // window manager goes on managing the window it knows.
+    if (changed == Qt::WindowStaysOnTopHint && window_->windowHandle()) {
+        window_->overrideWindowFlags(flags);
+        window_->windowHandle()->setFlags(flags);
+        return;
+    }
     bool shown = window_->isVisible();
     window_->setWindowFlags(flags);
     if (shown) window_->show();
