@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 extern char** environ;
@@ -95,6 +96,20 @@ bool ManagerHoldsScreen(xcb_connection_t* connection, xcb_window_t root) {
     return window != XCB_WINDOW_NONE && WindowProperty(connection, window, check) == window;
 }
 
+// Waits until reached() holds, looking again at each event of the connection (and every
+// tenth of a second, to notice the manager gone).
+bool AwaitOn(xcb_connection_t* connection, ChildProcess& manager, const std::function<bool()>& reached) {
+    const auto deadline = Clock::now() + kStartLimit;
+    pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
+    bool done = reached();
+    while (!done && manager.Running() && MillisecondsLeft(deadline) > 0) {
+        poll(&wait, 1, std::min(MillisecondsLeft(deadline), 100));
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) free(event);
+        done = reached();
+    }
+    return done;
+}
+
 // Set on the root window once openbox has started: windows mapped before then it leaves
 // unmanaged, though it holds the screen already.
 constexpr char kOpenboxStarted[] = "_VESK_OPENBOX_STARTED";
@@ -120,18 +135,10 @@ bool AwaitScreen(const std::string& display, Manager kind, ChildProcess& manager
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &events);
     xcb_flush(connection);
-    const auto deadline = Clock::now() + kStartLimit;
-    auto reached = [&] {
+    bool done = AwaitOn(connection, manager, [&] {
         return ManagerHoldsScreen(connection, root) &&
                (kind != Manager::Openbox || RootHolds(connection, root, kOpenboxStarted));
-    };
-    pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
-    bool done = reached();
-    while (!done && manager.Running() && MillisecondsLeft(deadline) > 0) {
-        poll(&wait, 1, std::min(MillisecondsLeft(deadline), 100));
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) free(event);
-        done = reached();
-    }
+    });
     xcb_disconnect(connection);
     return done;
 }
@@ -160,14 +167,7 @@ bool AwaitManagedProbe(const std::string& display, ChildProcess& manager) {
         free(reply);
         return set;
     };
-    const auto deadline = Clock::now() + kStartLimit;
-    pollfd wait{xcb_get_file_descriptor(connection), POLLIN, 0};
-    bool done = managed();
-    while (!done && manager.Running() && MillisecondsLeft(deadline) > 0) {
-        poll(&wait, 1, std::min(MillisecondsLeft(deadline), 100));
-        while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) free(event);
-        done = managed();
-    }
+    bool done = AwaitOn(connection, manager, managed);
     xcb_destroy_window(connection, probe);
     xcb_disconnect(connection);
     return done;
