@@ -16,6 +16,7 @@
 #include "platform/menu.h"
 #include "platform/qt/menu_builder.h"
 #include "platform/qt/picture_data.h"
+#include "platform/qt/window_system.h"
 #include "platform/qt/x11_window_state.h"
 #include "platform/runtime.h"
 
@@ -236,12 +237,16 @@ void Form::ApplyGeometry() {
     }
 }
 
+// Where the window system places shown windows itself (Wayland), a move asked for does not
+// happen, so the form keeps the place it had: a place the window never went to is never saved.
+bool Form::KeepsPlace() const { return visible_ && !WindowsArePlaceable(); }
+
 void Form::setLeft(float left) {
-    left_ = left;
+    if (!KeepsPlace()) left_ = left;
     ApplyGeometry();
 }
 void Form::setTop(float top) {
-    top_ = top;
+    if (!KeepsPlace()) top_ = top;
     ApplyGeometry();
 }
 void Form::setWidth(float width) {
@@ -253,8 +258,10 @@ void Form::setHeight(float height) {
     ApplyGeometry();
 }
 void Form::Move(float left, float top) {
-    left_ = left;
-    top_ = top;
+    if (!KeepsPlace()) {
+        left_ = left;
+        top_ = top;
+    }
     ApplyGeometry();
 }
 
@@ -308,8 +315,10 @@ POINT Form::ClientOriginPixels() const {
 
 void Form::SetPixelGeometry(int x, int y, int cx, int cy) {
     float tx = runtime_.TwipsPerPixelX(), ty = runtime_.TwipsPerPixelY();
-    left_ = float(x) * tx;
-    top_ = float(y) * ty;
+    if (!KeepsPlace()) {
+        left_ = float(x) * tx;
+        top_ = float(y) * ty;
+    }
     width_ = float(cx) * tx;
     height_ = float(cy) * ty;
     ApplyGeometry();

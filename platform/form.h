@@ -102,6 +102,7 @@ private:
     std::vector<CommandButton*> buttons_;
     std::vector<OptionButton*> options_;
     void ResetToDefaults();
+    bool KeepsPlace() const;
     void ApplyGeometry();
     void Closing(bool& accept);
 

@@ -68,3 +68,13 @@ StoredValue ReadStored(Registry& registry, std::string_view keyPath, std::string
     registry.RegCloseKey(key);
     return value;
 }
+
+void StoreText(Registry& registry, std::string_view keyPath,
+               const std::vector<std::pair<std::string, std::string>>& values) {
+    HKEY key = 0;
+    registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
+    for (const auto& [name, value] : values)
+        registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
+                                uint32_t(value.size() + 1));
+    registry.RegCloseKey(key);
+}

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime.h"
 #include "support/scripted_desktop.h"
@@ -44,3 +46,6 @@ struct StoredValue {
     std::string bytes;  // including any terminating zero
 };
 StoredValue ReadStored(Registry& registry, std::string_view keyPath, std::string_view name);
+// Writes text values under the key with the raw registry calls, as a program before would.
+void StoreText(Registry& registry, std::string_view keyPath,
+               const std::vector<std::pair<std::string, std::string>>& values);

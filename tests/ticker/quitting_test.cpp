@@ -100,13 +100,7 @@ protected:
     void Store(std::vector<std::pair<std::string, std::string>> values,
                std::string_view keyPath = kMainKey) {
         Registry registry(settingsFolder());
-        HKEY key = 0;
-        registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
-        for (const auto& [name, value] : values)
-            registry.RegSetValueExA(key, name, REG_SZ,
-                                    reinterpret_cast<const uint8_t*>(value.c_str()),
-                                    uint32_t(value.size() + 1));
-        registry.RegCloseKey(key);
+        StoreText(registry, keyPath, values);
     }
     std::string Stored(const char* name, std::string_view keyPath = kMainKey) {
         Registry registry(settingsFolder());
