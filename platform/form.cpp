@@ -1,11 +1,13 @@
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
@@ -197,6 +199,7 @@ void Form::Load() {
 void Form::Show() {
     Load();
     if (!loaded_) return;  // the load closed the window again
+    if (!visible_) opener_ = ActiveForm();
     visible_ = true;
     window_->show();
     // The offscreen platform of the tests has no stacking order to change.
@@ -210,6 +213,10 @@ bool Form::Unload() {
     if (cancel != 0 || !loaded_) return cancel == 0;
     loaded_ = false;
     visible_ = false;
+    // The keyboard goes back to the window that opened this one, where the user left off,
+    // not wherever the window manager would send it.
+    if (ActiveForm() == this && opener_ && opener_->Visible()) opener_->TakeFocusBack();
+    opener_ = nullptr;
     DestroyHandle();
     for (Control* control : controls_) control->Unrealize();
     if (window_) RetireWindow();
@@ -225,6 +232,27 @@ void Form::Release() {
 }
 
 void Form::Closing(bool& accept) { accept = Unload(); }
+
+void Form::TakeFocusBack() {
+    // Asked for while the closing window still has the keyboard, before the manager looks
+    // for another. One that handles the closing first still sends the keyboard to a window
+    // of its choosing (xfwm4: the topmost); that first move is undone, once.
+    window_->activateWindow();
+    auto* watch = new QObject(events_.get());
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, watch, [this, watch](QWindow* focus) {
+        if (focus && window_ && visible_ && focus != window_->windowHandle()) window_->activateWindow();
+        watch->deleteLater();
+    });
+    // A manager that neither obeys nor moves the keyboard elsewhere leaves the watch to a
+    // later change that is the user's own.
+    QTimer::singleShot(kFocusBackMs, watch, &QObject::deleteLater);
+}
+
+Form* Form::ActiveForm() const {
+    for (Form* form : runtime_.Forms())
+        if (form->window_ && form->window_.get() == QApplication::activeWindow()) return form;
+    return nullptr;
+}
 
 void Form::ApplyGeometry() {
     if (!window_) return;

@@ -5,6 +5,7 @@
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "platform/core/registry.h"
 #include "support/desktop_fixture.h"
@@ -60,7 +61,10 @@ protected:
             return said.contains(text) || ticker.state() == QProcess::NotRunning;
         }, kWaitMs) && said.contains(text);
     }
+    // Quits as a logout does, once the ticker has taken the signal over.
     void Quit() {
+        const qint64 pid = ticker.processId();
+        ASSERT_TRUE(WaitUntil([&] { return CaughtSignals(pid) & (1u << (SIGTERM - 1)); }, kWaitMs));
         ticker.terminate();
         ASSERT_TRUE(WaitUntil([&] { return ticker.state() == QProcess::NotRunning; }, kWaitMs));
         said += QString::fromLocal8Bit(ticker.readAllStandardError());

@@ -1,6 +1,8 @@
 #include "support/desktop_fixture.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include "platform/control.h"
@@ -43,6 +45,18 @@ void DesktopTest::SetUp() {
     if (!Failure().empty()) GTEST_SKIP() << Failure();
     x_ = std::make_unique<XWindows>(Display());
     ASSERT_TRUE(x_->Connected()) << "cannot connect to " << Display();
+}
+
+void DesktopTest::PressKey(const char* key) {
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        GTEST_SKIP() << "xdotool is not installed: no real key press";
+    QProcess xdotool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", QString::fromStdString(Display()));
+    xdotool.setProcessEnvironment(env);
+    xdotool.start("xdotool", {"key", key});
+    ASSERT_TRUE(xdotool.waitForFinished());
+    ASSERT_EQ(xdotool.exitCode(), 0);
 }
 
 QWidget* DesktopTest::TopLevel(const Form& form) {

@@ -47,6 +47,9 @@ protected:
     void SetUp() override;
 
     XWindows& x() { return *x_; }
+    // A key pressed and released on the X server's keyboard (xdotool, through XTEST), to
+    // the window that has the X focus: real input, with the server's time on it.
+    void PressKey(const char* key);
     // The form's top-level window and its X id.
     static QWidget* TopLevel(const Form& form);
     static uint32_t XId(const Form& form);

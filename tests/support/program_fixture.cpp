@@ -1,5 +1,7 @@
 #include "support/program_fixture.h"
 
+#include <QFile>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -77,4 +79,12 @@ void StoreText(Registry& registry, std::string_view keyPath,
         registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
                                 uint32_t(value.size() + 1));
     registry.RegCloseKey(key);
+}
+
+uint64_t CaughtSignals(int64_t pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("SigCgt:")) return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
 }

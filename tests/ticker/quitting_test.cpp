@@ -54,15 +54,6 @@ void AnswerThenStall(TestHttpServer& server, size_t answered) {
     };
 }
 
-// Which signals the process catches, from its status in /proc; none before it runs.
-uint64_t CaughtSignals(qint64 pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("SigCgt:")) return line.mid(7).trimmed().toULongLong(nullptr, 16);
-    return 0;
-}
-
 struct Case {
     const char* fetch;
     size_t answered;  // quote requests answered before the one the quit comes in
