@@ -1,8 +1,6 @@
 // The real program, started as a desktop session starts it: which display its windows go
 // to, and what it says when it cannot have the one it needs.
-#include <QDir>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <csignal>
@@ -31,9 +29,7 @@ protected:
     // Skips unless there is a Wayland compositor for the ticker to find, and Qt can talk to it.
     void NeedWayland() {
         if (!weston.Failure().empty()) GTEST_SKIP() << weston.Failure();
-        const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
-        if (platforms.entryList({"libqwayland*"}).isEmpty())
-            GTEST_SKIP() << "qt6-wayland is not installed: Qt offers no Wayland platform";
+        if (!QtHasWayland()) GTEST_SKIP() << "qt6-wayland is not installed: Qt offers no Wayland platform";
     }
     // The variables a Wayland session sets, with the X display when there is one.
     std::vector<std::pair<QString, QString>> WaylandSession() const {

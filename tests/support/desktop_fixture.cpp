@@ -1,6 +1,8 @@
 #include "support/desktop_fixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QWidget>
@@ -12,7 +14,22 @@ namespace {
 int argc = 1;
 char programName[] = "desktop_tests";
 char* argv[] = {programName, nullptr};
+
+// On the platform the environment names now.
+std::unique_ptr<QApplication> MakeApplication() {
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    auto application = std::make_unique<QApplication>(argc, argv);
+    // As the program names itself: Qt titles an untitled window with this name.
+    application->setApplicationName("Vesk Ticker");
+    return application;
+}
+
 }  // namespace
+
+bool QtHasWayland() {
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+    return !platforms.entryList({"libqwayland*"}).isEmpty();
+}
 
 XSession::XSession(std::optional<Manager> manager) {
     if (server_.Display().empty()) {
@@ -26,16 +43,29 @@ XSession::XSession(std::optional<Manager> manager) {
     qputenv("QT_QPA_PLATFORM", onX ? "xcb" : "offscreen");
     if (onX) qputenv("DISPLAY", server_.Display().c_str());
     qunsetenv("WAYLAND_DISPLAY");
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    application_ = std::make_unique<QApplication>(argc, argv);
-    // As the program names itself: Qt titles an untitled window with this name.
-    application_->setApplicationName("Vesk Ticker");
+    application_ = MakeApplication();
 }
 
 XSession::~XSession() {
     application_.reset();
     manager_.reset();
 }
+
+WaylandSession::WaylandSession() {
+    failure_ = weston_.Failure();
+    if (failure_.empty() && !QtHasWayland())
+        failure_ = "qt6-wayland is not installed: Qt offers no Wayland platform";
+    const bool onWayland = failure_.empty();
+    qputenv("QT_QPA_PLATFORM", onWayland ? "wayland" : "offscreen");
+    if (onWayland) {
+        qputenv("WAYLAND_DISPLAY", weston_.Socket().c_str());
+        qputenv("XDG_RUNTIME_DIR", weston_.RuntimeFolder().c_str());
+    }
+    qunsetenv("DISPLAY");
+    application_ = MakeApplication();
+}
+
+WaylandSession::~WaylandSession() { application_.reset(); }
 
 std::string DesktopTest::DeskName(const ::testing::TestParamInfo<Desk>& info) {
     return info.param ? ManagerName(*info.param) : "bare";

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/headless_weston.h"
 #include "support/ticker_fixture.h"
 #include "support/x_desktop.h"
 #include "support/x_windows.h"
@@ -31,6 +32,27 @@ public:
 private:
     XServer server_;
     std::unique_ptr<WindowManager> manager_;
+    std::unique_ptr<QApplication> application_;
+    std::string failure_;
+};
+
+// Whether Qt has its Wayland platform (qt6-wayland).
+bool QtHasWayland();
+
+// A headless weston and an application object on Qt's wayland platform, for what a
+// program sees in a Wayland session without an X display.
+class WaylandSession {
+public:
+    WaylandSession();
+    ~WaylandSession();
+    WaylandSession(const WaylandSession&) = delete;
+    WaylandSession& operator=(const WaylandSession&) = delete;
+
+    // Empty when the compositor is up and Qt can talk to it; else why not.
+    const std::string& Failure() const { return failure_; }
+
+private:
+    HeadlessWeston weston_;
     std::unique_ptr<QApplication> application_;
     std::string failure_;
 };
