@@ -235,16 +235,14 @@ void Form::Closing(bool& accept) { accept = Unload(); }
 
 void Form::TakeFocusBack() {
     // Asked for while the closing window still has the keyboard, before the manager looks
-    // for another. One that handles the closing first still sends the keyboard to a window
-    // of its choosing (xfwm4: the topmost); that first move is undone, once.
+    // for another. One that handles the closing later still sends the keyboard to a window
+    // of its choosing (xfwm4: the topmost); such moves to the program's other windows are
+    // undone while the closing settles.
     window_->activateWindow();
     auto* watch = new QObject(events_.get());
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, watch, [this, watch](QWindow* focus) {
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, watch, [this](QWindow* focus) {
         if (focus && window_ && visible_ && focus != window_->windowHandle()) window_->activateWindow();
-        watch->deleteLater();
     });
-    // A manager that neither obeys nor moves the keyboard elsewhere leaves the watch to a
-    // later change that is the user's own.
     QTimer::singleShot(kFocusBackMs, watch, &QObject::deleteLater);
 }
 

@@ -108,7 +108,7 @@ private:
     // The loaded form whose window has the keyboard, if any.
     Form* ActiveForm() const;
     void TakeFocusBack();
-    static constexpr int kFocusBackMs = 1000;
+    static constexpr int kFocusBackMs = 500;  // the closing settles; then the user moves on
 
     Runtime& runtime_;
     std::string name_;
