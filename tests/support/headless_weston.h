@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/x_desktop.h"
+#include "support/child_process.h"
 
 class HeadlessWeston {
 public:

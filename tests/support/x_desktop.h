@@ -4,29 +4,8 @@
 // A piece that cannot start says why, for the test to skip with.
 
 #include <string>
-#include <sys/types.h>
-#include <vector>
 
-// A child process in a process group of its own, so that whatever it starts (a session
-// bus, the services it activates) ends with it.
-class ChildProcess {
-public:
-    ChildProcess() = default;
-    ~ChildProcess() { Stop(); }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    // Starts command with extra variables over this process's environment (an empty value
-    // removes the variable); outputFd, when given, becomes its descriptor 3.
-    bool Start(const std::vector<std::string>& command, const std::vector<std::string>& env,
-               int outputFd = -1);
-    bool Running();
-    void Stop();
-    pid_t Pid() const { return pid_; }
-
-private:
-    pid_t pid_ = -1;
-};
+#include "support/child_process.h"
 
 class XServer {
 public:
