@@ -30,6 +30,7 @@
 #include "process_usage.h"
 #include "program_folder.h"
 #include "service.h"
+#include "support/x_desktop.h"
 
 extern char** environ;
 
@@ -276,64 +277,18 @@ void MeasureAll(const char* platform, const std::vector<std::pair<std::string, s
     std::fflush(stdout);
 }
 
-// An X server of our own on a display it picks; stopped when this goes.
-class VirtualDisplay {
-public:
-    VirtualDisplay() {
-        int pipe_fds[2];
-        if (pipe(pipe_fds) != 0) return;
-        fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
-        Environment env({});
-        pid_ = Spawn({"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-dpi", "96",
-                      "-nolisten", "tcp"},
-                     env.get(), "/dev/null", pipe_fds[1]);
-        close(pipe_fds[1]);
-        if (pid_ > 0) display_ = ReadDisplay(pipe_fds[0]);
-        close(pipe_fds[0]);
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) Finish(pid_);
-    }
-    // ":N", or nothing when the server did not come up.
-    const std::string& display() const { return display_; }
-
-private:
-    // Xvfb writes its display number once it accepts connections.
-    static std::string ReadDisplay(int fd) {
-        const auto deadline = Clock::now() + 10s;
-        fcntl(fd, F_SETFL, O_NONBLOCK);
-        std::string number;
-        while (Clock::now() < deadline) {
-            char c;
-            const ssize_t got = read(fd, &c, 1);
-            if (got == 1 && c == '\n') return ":" + number;
-            if (got == 1) number += c;
-            if (got == 0) break;
-            if (got < 0) std::this_thread::sleep_for(5ms);
-        }
-        return {};
-    }
-
-    pid_t pid_ = -1;
-    std::string display_;
-};
-
 }  // namespace
 
 int main() {
     std::printf("\"first quote sent\" is when the service finished its first reply; add the "
                 "margin to the labels set, refresh_bench's BM_FirstQuoteOfAFreshProgram reply_to_shown_us\n\n");
     MeasureAll("offscreen", {{"QT_QPA_PLATFORM", "offscreen"}});
-    if (access("/usr/bin/Xvfb", X_OK) != 0) {
-        std::printf("\nXvfb: not installed, skipped\n");
-        return 0;
-    }
-    VirtualDisplay xvfb;
-    if (xvfb.display().empty()) {
-        std::printf("\nXvfb: did not start, skipped\n");
+    XServer xvfb;
+    if (xvfb.Display().empty()) {
+        std::printf("\nXvfb: %s, skipped\n", xvfb.Failure().c_str());
         return 0;
     }
     std::printf("\n");
-    MeasureAll(("Xvfb " + xvfb.display()).c_str(), {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", xvfb.display()}});
+    MeasureAll(("Xvfb " + xvfb.Display()).c_str(), {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", xvfb.Display()}});
     return 0;
 }

@@ -2,10 +2,11 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 extern char** environ;
@@ -43,30 +44,43 @@ bool ExecutableOnPath(const std::string& name) {
 
 bool ChildProcess::Start(const std::vector<std::string>& command,
                          const std::vector<std::string>& env, int outputFd) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    int devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
-    posix_spawn_file_actions_adddup2(&actions, devnull, 0);
-
-    posix_spawn_file_actions_adddup2(&actions, devnull, 1);
-    posix_spawn_file_actions_adddup2(&actions, devnull, 2);
-    if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, 3);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-    posix_spawnattr_setpgroup(&attributes, 0);
-
     std::vector<std::string> environment = MergedEnvironment(env);
     std::vector<char*> argv, envp;
     for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    int failed = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    const int devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    int failure[2];  // carries the errno of a failed exec; closes unread on success
+    if (devnull < 0 || pipe2(failure, O_CLOEXEC) != 0) return false;
+    const pid_t parent = getpid();
+
+    pid_ = fork();
+    if (pid_ == 0) {
+        // Only calls that are safe between fork and exec in a threaded process.
+        setpgid(0, 0);
+        // A test killed outright (a time-out) takes its servers with it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(127);
+        if (outputFd >= 0) dup2(outputFd, 3);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(devnull, 2);
+        execvpe(argv[0], argv.data(), envp.data());
+        const int error = errno;
+        [[maybe_unused]] ssize_t written = write(failure[1], &error, sizeof error);
+        _exit(127);
+    }
     close(devnull);
-    if (failed != 0) pid_ = -1;
+    close(failure[1]);
+    int error = 0;
+    const bool execFailed = pid_ > 0 && read(failure[0], &error, sizeof error) > 0;
+    close(failure[0]);
+    if (execFailed) {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
     return pid_ > 0;
 }
 
