@@ -1,10 +1,14 @@
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 #include <cmath>
 
 #include "platform/command_button.h"
@@ -14,6 +18,8 @@
 #include "platform/menu.h"
 #include "platform/qt/menu_builder.h"
 #include "platform/qt/picture_data.h"
+#include "platform/qt/window_system.h"
+#include "platform/qt/x11_window_state.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -87,6 +93,12 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     int bar = MenuBarHeight();
     if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
     client_->setGeometry(0, bar, width(), height() - bar);
+}
+
+void FormWindow::showEvent(QShowEvent* event) {
+    // Each time: a manager forgets the window's states when it is hidden.
+    if (!form_.showInTaskbar && !event->spontaneous()) SkipTaskList(*this);
+    QWidget::showEvent(event);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -187,6 +199,7 @@ void Form::Load() {
 void Form::Show() {
     Load();
     if (!loaded_) return;  // the load closed the window again
+    if (!visible_) opener_ = ActiveForm();
     visible_ = true;
     window_->show();
     // The offscreen platform of the tests has no stacking order to change.
@@ -200,6 +213,10 @@ bool Form::Unload() {
     if (cancel != 0 || !loaded_) return cancel == 0;
     loaded_ = false;
     visible_ = false;
+    // The keyboard goes back to the window that opened this one, where the user left off,
+    // not wherever the window manager would send it.
+    if (ActiveForm() == this && opener_ && opener_->Visible()) opener_->TakeFocusBack();
+    opener_ = nullptr;
     DestroyHandle();
     for (Control* control : controls_) control->Unrealize();
     if (window_) RetireWindow();
@@ -216,6 +233,25 @@ void Form::Release() {
 
 void Form::Closing(bool& accept) { accept = Unload(); }
 
+void Form::TakeFocusBack() {
+    // Asked for while the closing window still has the keyboard, before the manager looks
+    // for another. One that handles the closing later still sends the keyboard to a window
+    // of its choosing (xfwm4: the topmost); such moves to the program's other windows are
+    // undone while the closing settles.
+    window_->activateWindow();
+    auto* watch = new QObject(events_.get());
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, watch, [this](QWindow* focus) {
+        if (focus && window_ && visible_ && focus != window_->windowHandle()) window_->activateWindow();
+    });
+    QTimer::singleShot(kFocusBackMs, watch, &QObject::deleteLater);
+}
+
+Form* Form::ActiveForm() const {
+    for (Form* form : runtime_.Forms())
+        if (form->window_ && form->window_.get() == QApplication::activeWindow()) return form;
+    return nullptr;
+}
+
 void Form::ApplyGeometry() {
     if (!window_) return;
     float tx = runtime_.TwipsPerPixelX(), ty = runtime_.TwipsPerPixelY();
@@ -227,12 +263,16 @@ void Form::ApplyGeometry() {
     }
 }
 
+// Where the window system places shown windows itself (Wayland), a move asked for does not
+// happen, so the form keeps the place it had: a place the window never went to is never saved.
+bool Form::KeepsPlace() const { return visible_ && !WindowsArePlaceable(); }
+
 void Form::setLeft(float left) {
-    left_ = left;
+    if (!KeepsPlace()) left_ = left;
     ApplyGeometry();
 }
 void Form::setTop(float top) {
-    top_ = top;
+    if (!KeepsPlace()) top_ = top;
     ApplyGeometry();
 }
 void Form::setWidth(float width) {
@@ -244,8 +284,10 @@ void Form::setHeight(float height) {
     ApplyGeometry();
 }
 void Form::Move(float left, float top) {
-    left_ = left;
-    top_ = top;
+    if (!KeepsPlace()) {
+        left_ = left;
+        top_ = top;
+    }
     ApplyGeometry();
 }
 
@@ -299,8 +341,10 @@ POINT Form::ClientOriginPixels() const {
 
 void Form::SetPixelGeometry(int x, int y, int cx, int cy) {
     float tx = runtime_.TwipsPerPixelX(), ty = runtime_.TwipsPerPixelY();
-    left_ = float(x) * tx;
-    top_ = float(y) * ty;
+    if (!KeepsPlace()) {
+        left_ = float(x) * tx;
+        top_ = float(y) * ty;
+    }
     width_ = float(cx) * tx;
     height_ = float(cy) * ty;
     ApplyGeometry();
@@ -314,14 +358,24 @@ void Form::SetTopmost(bool topmost) {
 void Form::StyleChanged() {
     if (!window_) return;
     bool frameless = (Style() & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) == 0;
-    Qt::WindowFlags flags = showInTaskbar ? Qt::Window : Qt::Tool;
+    // Every form is a window of its own, stacked by itself: a tool window would be tied to
+    // the program's other windows, and one left out of the task list asks for that apart.
+    Qt::WindowFlags flags = Qt::Window;
     if (frameless) {
         flags |= Qt::FramelessWindowHint;
     } else if (borderStyle != BorderStyle::Sizable) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     }
     if (topmost_) flags |= Qt::WindowStaysOnTopHint;
-    if (window_->windowFlags() == flags) return;
+    const Qt::WindowFlags changed = window_->windowFlags() ^ flags;
+    if (!changed) return;
+    // Only the stacking changes: the same window is restacked, never made anew, so that the
+    // window manager goes on managing the window it knows.
+    if (changed == Qt::WindowStaysOnTopHint && window_->windowHandle()) {
+        window_->overrideWindowFlags(flags);
+        window_->windowHandle()->setFlags(flags);
+        return;
+    }
     bool shown = window_->isVisible();
     window_->setWindowFlags(flags);
     if (shown) window_->show();

@@ -102,8 +102,13 @@ private:
     std::vector<CommandButton*> buttons_;
     std::vector<OptionButton*> options_;
     void ResetToDefaults();
+    bool KeepsPlace() const;
     void ApplyGeometry();
     void Closing(bool& accept);
+    // The loaded form whose window has the keyboard, if any.
+    Form* ActiveForm() const;
+    void TakeFocusBack();
+    static constexpr int kFocusBackMs = 500;  // the closing settles; then the user moves on
 
     Runtime& runtime_;
     std::string name_;
@@ -111,6 +116,7 @@ private:
     std::vector<Menu*> menus_;
     void RetireWindow();
     std::unique_ptr<FormWindow> window_;  // the loaded window
+    Form* opener_ = nullptr;  // the form that had the keyboard when this one showed
     // Unloaded windows, kept until the event loop is back where they unloaded: the unload
     // may run inside one of the window's own events.
     std::vector<std::unique_ptr<FormWindow>> retired_;

@@ -8,8 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "platform/qt/font_map.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/qt/window_system.h"
 #include "platform/runtime.h"
 
 namespace {
@@ -55,10 +60,35 @@ void QuitOnTerminatingSignals(QApplication& application, Runtime& runtime) {
 }  // namespace
 
 int RunProgram(int argc, char** argv, const std::function<int(Runtime&)>& run) {
+    const WindowSystem system = ChooseWindowSystem();
+    if (system == WindowSystem::None) {
+        std::fputs("Vesk Ticker: there is no display to show its windows on; set DISPLAY to an X "
+                   "display that answers, or WAYLAND_DISPLAY to a Wayland one.\n",
+                   stderr);
+        return 1;
+    }
+    // The choice goes to Qt as an argument, which no program the ticker starts (the
+    // browser) inherits, as it would an environment variable.
+    std::vector<char*> arguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    std::string platform = PlatformName(system);
+    if (!platform.empty()) {
+        arguments.push_back(platformOption);
+        arguments.push_back(platform.data());
+    }
+    int argumentCount = int(arguments.size());
+    arguments.push_back(nullptr);
     // With Qt's scaling on, a 120 dpi screen would report 96 and every picture would be
     // scaled twice.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QApplication application(argc, argv);
+    QApplication application(argumentCount, arguments.data());
+    if (!WindowsArePlaceable()) {
+        std::fputs("Vesk Ticker: this Wayland session offers no X display, and a Wayland program "
+                   "cannot place its own windows: the ticker cannot be placed or dragged, the "
+                   "chart window cannot dock to it, and neither stays on top. Where Xwayland "
+                   "runs, set DISPLAY to use it.\n",
+                   stderr);
+    }
     application.setQuitOnLastWindowClosed(false);
     application.setApplicationName("Vesk Ticker");
     // Buttons, boxes and frames take the designs' default face, on a style that draws a

@@ -12,5 +12,8 @@ if [ "${1-}" = --tests ]; then
   # The real-window tests: the window managers and the compositor they run under, and the
   # tools that move and read their windows.
   packages+=(openbox xfwm4 weston xdotool x11-utils)
+  # Qt's Wayland platform, for the ticker's choice of display beside a weston, and the
+  # session bus that xfwm4 reads its settings over.
+  packages+=(qt6-wayland dbus-daemon)
 fi
 exec "$(dirname "$0")/install-packages.sh" "${packages[@]}"

@@ -30,7 +30,7 @@
 #include "support/animated_gif.h"
 #include "program_folder.h"
 #include "service.h"
-#include "virtual_display.h"
+#include "support/x_desktop.h"
 
 namespace {
 
@@ -283,16 +283,12 @@ int main() {
     std::printf("\"first quote sent\" is when the service finished its first reply; add the "
                 "margin to the labels set, refresh_bench's BM_FirstQuoteOfAFreshProgram reply_to_shown_us\n\n");
     MeasureAll("offscreen", {{"QT_QPA_PLATFORM", "offscreen"}});
-    if (access("/usr/bin/Xvfb", X_OK) != 0) {
-        std::printf("\nXvfb: not installed, skipped\n");
-        return 0;
-    }
-    VirtualDisplay xvfb;
-    if (xvfb.display().empty()) {
-        std::printf("\nXvfb: did not start, skipped\n");
+    XServer xvfb;
+    if (xvfb.Display().empty()) {
+        std::printf("\nXvfb: %s, skipped\n", xvfb.Failure().c_str());
         return 0;
     }
     std::printf("\n");
-    MeasureAll(("Xvfb " + xvfb.display()).c_str(), {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", xvfb.display()}});
+    MeasureAll(("Xvfb " + xvfb.Display()).c_str(), {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", xvfb.Display()}});
     return 0;
 }

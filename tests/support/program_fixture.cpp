@@ -1,5 +1,7 @@
 #include "support/program_fixture.h"
 
+#include <QFile>
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -67,4 +69,22 @@ StoredValue ReadStored(Registry& registry, std::string_view keyPath, std::string
     if (value.found) value.bytes.assign(reinterpret_cast<char*>(buffer), length);
     registry.RegCloseKey(key);
     return value;
+}
+
+void StoreText(Registry& registry, std::string_view keyPath,
+               const std::vector<std::pair<std::string, std::string>>& values) {
+    HKEY key = 0;
+    registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
+    for (const auto& [name, value] : values)
+        registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
+                                uint32_t(value.size() + 1));
+    registry.RegCloseKey(key);
+}
+
+uint64_t CaughtSignals(int64_t pid) {
+    QFile status(QString("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith("SigCgt:")) return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    return 0;
 }

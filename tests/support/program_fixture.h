@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime.h"
 #include "support/scripted_desktop.h"
@@ -44,3 +46,9 @@ struct StoredValue {
     std::string bytes;  // including any terminating zero
 };
 StoredValue ReadStored(Registry& registry, std::string_view keyPath, std::string_view name);
+// Which signals the process catches (a bit a signal, from its status in /proc); none
+// before it runs.
+uint64_t CaughtSignals(int64_t pid);
+// Writes text values under the key with the raw registry calls, as a program before would.
+void StoreText(Registry& registry, std::string_view keyPath,
+               const std::vector<std::pair<std::string, std::string>>& values);
