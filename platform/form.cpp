@@ -38,7 +38,10 @@ int Pixels(float twips, float twipsPerPixel) { return int(std::lround(twips / tw
 
 FormWindow::FormWindow(Form& form)
     : form_(form),
-      client_(new widget_events::EventWidget<QWidget>(widget_events::MouseSink{}, this)) {
+      client_(new widget_events::EventWidget<QWidget>(widget_events::MouseSink{}, this)),
+      managerMoves_(*this, [this](QPoint at) {
+          if (!retired_) form_.WindowMoved(at);
+      }) {
     widget_events::MouseSink sink;
     sink.down = &form.OnMouseDown;
     sink.move = &form.OnMouseMove;
@@ -87,6 +90,13 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
     int bar = MenuBarHeight();
     if (menuBar_) menuBar_->setGeometry(0, 0, width(), bar);
     client_->setGeometry(0, bar, width(), height() - bar);
+}
+
+// pos() is where move() puts the window: the frame's corner, or the window's own when it
+// has no frame.
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!retired_) form_.WindowMoved(pos());
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -218,6 +228,9 @@ void Form::Closing(bool& accept) { accept = Unload(); }
 
 void Form::ApplyGeometry() {
     if (!window_) return;
+    // Before the move: Qt reports it at once, and that report must count as our own.
+    askedLeft_ = left_;
+    askedTop_ = top_;
     float tx = runtime_.TwipsPerPixelX(), ty = runtime_.TwipsPerPixelY();
     int width = Pixels(width_, tx), height = Pixels(height_, ty);
     window_->move(Pixels(left_, tx), Pixels(top_, ty));
@@ -225,6 +238,18 @@ void Form::ApplyGeometry() {
     if (borderStyle != BorderStyle::Sizable) {
         window_->setFixedSize(width, height + window_->MenuBarHeight());
     }
+}
+
+// Only a pixel place other than the one asked for is news: the twips asked for stay exact.
+void Form::WindowMoved(QPoint at) {
+    float tx = runtime_.TwipsPerPixelX(), ty = runtime_.TwipsPerPixelY();
+    float left = at.x() == Pixels(askedLeft_, tx) ? askedLeft_ : float(at.x()) * tx;
+    float top = at.y() == Pixels(askedTop_, ty) ? askedTop_ : float(at.y()) * ty;
+    if (left == left_ && top == top_) return;
+    float fromLeft = left_, fromTop = top_;
+    left_ = left;
+    top_ = top;
+    if (OnMovedBySystem) OnMovedBySystem(fromLeft, fromTop);
 }
 
 void Form::setLeft(float left) {
@@ -248,6 +273,7 @@ void Form::Move(float left, float top) {
     top_ = top;
     ApplyGeometry();
 }
+void Form::MoveBy(float dx, float dy) { Move(askedLeft_ + dx, askedTop_ + dy); }
 
 void Form::setCaption(std::string caption) {
     caption_ = std::move(caption);
