@@ -44,7 +44,10 @@ int Pixels(float twips, float twipsPerPixel) { return int(std::lround(twips / tw
 
 FormWindow::FormWindow(Form& form)
     : form_(form),
-      client_(new widget_events::EventWidget<QWidget>(widget_events::MouseSink{}, this)) {
+      client_(new widget_events::EventWidget<QWidget>(widget_events::MouseSink{}, this)),
+      managerMoves_(*this, [this](QPoint at) {
+          if (!retired_) form_.WindowMoved(at);
+      }) {
     widget_events::MouseSink sink;
     sink.down = &form.OnMouseDown;
     sink.move = &form.OnMouseMove;
@@ -99,6 +102,13 @@ void FormWindow::showEvent(QShowEvent* event) {
     // Each time: a manager forgets the window's states when it is hidden.
     if (!form_.showInTaskbar && !event->spontaneous()) SkipTaskList(*this);
     QWidget::showEvent(event);
+}
+
+// pos() is where move() puts the window: the frame's corner, or the window's own when it
+// has no frame.
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (!retired_) form_.WindowMoved(pos());
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -254,6 +264,9 @@ Form* Form::ActiveForm() const {
 
 void Form::ApplyGeometry() {
     if (!window_) return;
+    // Before the move: Qt reports it at once, and that report must count as our own.
+    askedLeft_ = left_;
+    askedTop_ = top_;
     float tx = runtime_.TwipsPerPixelX(), ty = runtime_.TwipsPerPixelY();
     int width = Pixels(width_, tx), height = Pixels(height_, ty);
     window_->move(Pixels(left_, tx), Pixels(top_, ty));
@@ -266,6 +279,20 @@ void Form::ApplyGeometry() {
 // Where the window system places shown windows itself (Wayland), a move asked for does not
 // happen, so the form keeps the place it had: a place the window never went to is never saved.
 bool Form::KeepsPlace() const { return visible_ && !WindowsArePlaceable(); }
+
+// Only a pixel place other than the one asked for is news: the twips asked for stay exact.
+// Where windows are placed by the window system alone, what it reports is no place at all.
+void Form::WindowMoved(QPoint at) {
+    if (!WindowsArePlaceable()) return;
+    float tx = runtime_.TwipsPerPixelX(), ty = runtime_.TwipsPerPixelY();
+    float left = at.x() == Pixels(askedLeft_, tx) ? askedLeft_ : float(at.x()) * tx;
+    float top = at.y() == Pixels(askedTop_, ty) ? askedTop_ : float(at.y()) * ty;
+    if (left == left_ && top == top_) return;
+    float fromLeft = left_, fromTop = top_;
+    left_ = left;
+    top_ = top;
+    if (OnMovedBySystem) OnMovedBySystem(fromLeft, fromTop);
+}
 
 void Form::setLeft(float left) {
     if (!KeepsPlace()) left_ = left;
@@ -290,6 +317,7 @@ void Form::Move(float left, float top) {
     }
     ApplyGeometry();
 }
+void Form::MoveBy(float dx, float dy) { Move(askedLeft_ + dx, askedTop_ + dy); }
 
 void Form::setCaption(std::string caption) {
     caption_ = std::move(caption);

@@ -21,6 +21,7 @@ class OptionButton;
 class Runtime;
 class FormWindow;
 class QObject;
+class QPoint;
 
 enum class BorderStyle { None, FixedSingle, Sizable, FixedDialog };
 enum class StartUpPosition { Manual, CenterScreen };
@@ -51,6 +52,9 @@ public:
     void setWidth(float width);
     void setHeight(float height);
     void Move(float left, float top);
+    // From the place last asked for, not from Left and Top: those may still tell an earlier
+    // move that the window system reports late.
+    void MoveBy(float dx, float dy);
     const std::string& Caption() const { return caption_; }
     void setCaption(std::string caption);
     int MousePointer() const { return mousePointer_; }
@@ -67,6 +71,9 @@ public:
     const std::vector<Menu*>& Menus() const { return menus_; }
 
     MouseHandler OnMouseDown, OnMouseMove, OnMouseUp;
+    // The window system told a place other than the one Left and Top gave (a window manager
+    // held the window back or moved it, or told a late report); they already tell the new one.
+    std::function<void(float fromLeft, float fromTop)> OnMovedBySystem;
 
     // Window's side.
     RECT ScreenRectPixels() const override;
@@ -109,6 +116,8 @@ private:
     Form* ActiveForm() const;
     void TakeFocusBack();
     static constexpr int kFocusBackMs = 500;  // the closing settles; then the user moves on
+    // The window system says where the window is: the corner that Left and Top give.
+    void WindowMoved(QPoint at);
 
     Runtime& runtime_;
     std::string name_;
@@ -123,6 +132,8 @@ private:
     std::unique_ptr<QObject> events_;  // context of the deferred calls, gone with the form
     bool loaded_ = false, visible_ = false, topmost_ = false, terminated_ = false;
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    // The place last asked for: a report of it is our own move, which keeps the exact twips.
+    float askedLeft_ = 0, askedTop_ = 0;
     std::string caption_;
     int mousePointer_ = 0;
     std::optional<Color> backColor_;

@@ -1,6 +1,7 @@
 // Dragging the borderless ticker by its skin, its labels or its bare window area.
 
 #include "docking/drag_ticker.h"
+#include "docking/follow_ticker.h"
 #include "platform/core/conversions.h"
 #include "platform/runtime.h"
 #include "settings/get_string.h"
@@ -28,6 +29,9 @@ void Ticker::WireDragging() {
     picSkin.OnMouseUp = [this](int b, int s, float x, float y) { picSkin_MouseUp(b, s, x, y); };
     picSkin.OnDblClick = [this] { picSkin_DblClick(); };
     picWindow.OnClick = [this] { picWindow_Click(); };
+    OnMovedBySystem = [this](float fromLeft, float fromTop) {
+        Docking::FollowTicker(program_, Left() - fromLeft, Top() - fromTop);
+    };
 }
 
 void Ticker::StartDrag(float grabX, float grabY) {

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "platform/qt/manager_moves.h"
 #include "platform/qt/widget_events.h"
 
 class Form;
@@ -25,10 +26,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     Form& form_;
     bool retired_ = false;
     QWidget* client_;
     QMenuBar* menuBar_ = nullptr;
+    ManagerMoves managerMoves_;
 };
