@@ -1,6 +1,7 @@
 #include "platform/core/registry_keys.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/ascii_case.h"
 
@@ -19,8 +20,12 @@ bool IsControlByte(char c) {
 
 bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
     const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        // Equal bytes are equal letters: the long shared start of two key paths costs little.
+    size_t i = 0;
+    // Equal bytes are equal letters: the long shared start of two key paths, which every
+    // lookup of a setting meets, is passed over eight bytes at a time.
+    for (; i + 8 <= common && std::memcmp(a.data() + i, b.data() + i, 8) == 0; i += 8) {
+    }
+    for (; i < common; ++i) {
         if (a[i] == b[i]) continue;
         const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
         const auto y = static_cast<unsigned char>(AsciiLower(b[i]));

@@ -1,0 +1,52 @@
+#include "platform/core/registry_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The order the store's tables promise: byte by byte after folding A-Z, then the shorter first.
+bool FoldedLess(std::string_view a, std::string_view b) {
+    auto fold = [](std::string_view text) {
+        std::string folded(text);
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        return folded;
+    };
+    const std::string x = fold(a), y = fold(b);
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(), [](char p, char q) {
+        return static_cast<unsigned char>(p) < static_cast<unsigned char>(q);
+    });
+}
+
+TEST(CaseInsensitiveLessTest, OrdersAsFoldedBytesWhereverTheFirstDifferenceFalls) {
+    struct Case {
+        std::string_view a, b;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"", "a"},
+        {"Software\\Vesk Ticker", "Software\\Vesk Ticker\\Charts"},
+        {"Software\\Vesk Ticker", "software\\vesk ticker"},
+        {"Software\\Vesk Ticker\\Charts", "SOFTWARE\\VESK TICKER\\CHARTS"},
+        {"Software\\Vesk Ticker\\Charts", "Software\\Vesk Ticker\\Chartz"},
+        {"abcdefgH", "abcdefgi"},            // the difference in the last byte of a word
+        {"abcdefgh", "abcdefghI"},           // one a whole word, the other a byte longer
+        {"abcdefghijklmnoP", "abcdefghijklmnop"},
+        {"abcdefgh_", "abcdefghA"},          // '_' lies between the upper and the lower letters
+        {"Software\\\xC3\xA9t\xC3\xA9", "Software\\\xC3\x89t\xC3\xA9"},  // UTF-8 is not folded
+        {"Software\\\x7F", "Software\\\x80"},  // bytes above 0x7F are unsigned
+        {"Software\\Vesk TickeR\\Charts", "Software\\Vesk Ticker\\Chart"},
+    };
+    const CaseInsensitiveLess less;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " | " + std::string(c.b));
+        EXPECT_EQ(less(c.a, c.b), FoldedLess(c.a, c.b));
+        EXPECT_EQ(less(c.b, c.a), FoldedLess(c.b, c.a));
+    }
+}
+
+}  // namespace
