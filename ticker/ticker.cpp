@@ -315,10 +315,6 @@ void Ticker::Timer2_Timer() {
             } else {
                 program_.quoteGet.ShowNoSymbol();
             }
-            TickCount = 0;
-            program_.quoteGet.BuildQuoteRequest();
-            // The reloaded window runs its own cycle: this tick leaves it alone.
-            if (program_.quoteGet.GetQuote() == QuoteFetch::GivenUp) return;
             program_.quoteGet.PrepareQuoteSymbol();
             Timer2.setEnabled(true);
         } else {
