@@ -258,8 +258,8 @@ bool RegistryFile::Save() {
         if (!Apply(keys_, change)) continue;
         // Written with the case the key and the name were first stored with.
         const auto key = keys_.find(change.key);
-        text += FormatChange({key->first, change.value ? key->second.find(change.name)->first : "",
-                              change.value});
+        AppendChange(text, key->first, change.value ? key->second.find(change.name)->first : "",
+                     change.value);
     }
     if (!text.empty()) {
         if (!mayWrite_) {

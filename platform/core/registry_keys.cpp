@@ -39,20 +39,26 @@ bool FitsOnOneLine(std::string_view text) { return std::none_of(text.begin(), te
 bool IsValueName(std::string_view name) { return name.size() <= kMaxValueNameLength && FitsOnOneLine(name); }
 
 std::optional<std::string> KeyPath(std::string_view parent, std::string_view subKey) {
-    std::string path(parent);
-    if (subKey.empty()) return path;
+    if (subKey.empty()) return std::string(parent);
     size_t depth = parent.empty() ? 0 : size_t(std::count(parent.begin(), parent.end(), '\\')) + 1;
-    for (size_t start = 0;;) {
-        const size_t end = std::min(subKey.find('\\', start), subKey.size());
-        const std::string_view name = subKey.substr(start, end - start);
-        if (name.empty() || name.size() > kMaxKeyNameLength || !FitsOnOneLine(name) ||
-            ++depth > kMaxKeyDepth)
+    // One pass over the names, for every setting read and written opens its key by path.
+    size_t nameLength = 0;
+    for (const char c : subKey) {
+        if (c != '\\') {
+            if (IsControlByte(c) || ++nameLength > kMaxKeyNameLength) return std::nullopt;
+        } else if (nameLength == 0 || ++depth > kMaxKeyDepth) {
             return std::nullopt;
-        if (!path.empty()) path += '\\';
-        path += name;
-        if (end == subKey.size()) return path;
-        start = end + 1;
+        } else {
+            nameLength = 0;
+        }
     }
+    if (nameLength == 0 || ++depth > kMaxKeyDepth) return std::nullopt;
+    std::string path;
+    path.reserve(parent.size() + 1 + subKey.size());
+    path.append(parent);
+    if (!parent.empty()) path += '\\';
+    path.append(subKey);
+    return path;
 }
 
 bool KeyExists(const KeyTable& keys, std::string_view path) {

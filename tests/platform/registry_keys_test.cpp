@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,38 @@ TEST(CaseInsensitiveLessTest, OrdersAsFoldedBytesWhereverTheFirstDifferenceFalls
         SCOPED_TRACE(std::string(c.a) + " | " + std::string(c.b));
         EXPECT_EQ(less(c.a, c.b), FoldedLess(c.a, c.b));
         EXPECT_EQ(less(c.b, c.a), FoldedLess(c.b, c.a));
+    }
+}
+
+TEST(KeyPathTest, JoinsValidNamesAndRefusesWhatTheClassicRegistryRefuses) {
+    const std::string longest(255, 'k');
+    std::string deepest = "a";
+    for (int level = 2; level <= 512; ++level) deepest += "\\a";
+    struct Case {
+        std::string parent, subKey;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"Software", "", "Software"},
+        {"", "Software\\Vesk Ticker", "Software\\Vesk Ticker"},
+        {"Software", "Vesk Ticker\\Charts", "Software\\Vesk Ticker\\Charts"},
+        {"", "\\Software", std::nullopt},
+        {"", "Software\\", std::nullopt},
+        {"", "Software\\\\Vesk", std::nullopt},
+        {"", longest, longest},
+        {"", longest + "k", std::nullopt},
+        {"", "Soft\x1Fware", std::nullopt},
+        {"", "Soft\x7Fware", std::nullopt},
+        {"", "Vesk \xC3\xA9", "Vesk \xC3\xA9"},
+        {"", deepest, deepest},
+        {"", deepest + "\\a", std::nullopt},
+        {"a", deepest, std::nullopt},
+        {"a\\a", deepest.substr(4), "a\\a\\" + deepest.substr(4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parent.substr(0, 20) + " | " + c.subKey.substr(0, 20));
+        EXPECT_EQ(KeyPath(c.parent, c.subKey), c.path);
     }
 }
 
