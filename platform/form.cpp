@@ -43,6 +43,7 @@ FormWindow::FormWindow(Form& form)
     sink.down = &form.OnMouseDown;
     sink.move = &form.OnMouseMove;
     sink.up = &form.OnMouseUp;
+    sink.desktop = &form.runtime().desktop();
     sink.twipsX = form.runtime().TwipsPerPixelX();
     sink.twipsY = form.runtime().TwipsPerPixelY();
     static_cast<widget_events::EventWidget<QWidget>*>(client_)->setSink(sink);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/qt/address_url.h"
 #include "platform/qt/menu_builder.h"
@@ -25,9 +26,16 @@ PixelRect QtDesktop::WorkArea() {
     return PixelRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
 }
 
+// Asking the window system where the pointer is waits for its answer; the mouse event in
+// hand has it already.
 PixelPoint QtDesktop::CursorPos() {
+    if (mouseEventAt_) return *mouseEventAt_;
     QPoint at = QCursor::pos();
     return PixelPoint{at.x(), at.y()};
+}
+
+std::optional<PixelPoint> QtDesktop::setMouseEventAt(std::optional<PixelPoint> at) {
+    return std::exchange(mouseEventAt_, at);
 }
 
 int QtDesktop::ShowMessageBox(const std::string& text, int style, const std::string& title) {

@@ -12,6 +12,7 @@ public:
     int LogicalDpi() override;
     PixelRect WorkArea() override;
     PixelPoint CursorPos() override;
+    std::optional<PixelPoint> setMouseEventAt(std::optional<PixelPoint> at) override;
     int ShowMessageBox(const std::string& text, int style, const std::string& title) override;
     void EndMessageBoxes() override;
     void OpenUrl(const std::string& url) override;
@@ -21,4 +22,5 @@ public:
 private:
     std::vector<QMessageBox*> openBoxes_;  // innermost last
     bool endingBoxes_ = false;
+    std::optional<PixelPoint> mouseEventAt_;
 };
