@@ -79,11 +79,16 @@ bool Holds(const KeyTable& keys, const KeyChange& change) {
 }
 
 bool Apply(KeyTable& keys, const KeyChange& change) {
-    if (Holds(keys, change)) return false;
-    if (change.value) {
-        keys[change.key].insert_or_assign(change.name, *change.value);
-    } else {
+    if (!change.value) {
+        if (KeyExists(keys, change.key)) return false;
         keys.try_emplace(change.key);
+        return true;
     }
+    // The key and the value looked up once each: every write of a drag step comes here.
+    RegistryValues& values = keys.try_emplace(change.key).first->second;
+    const auto [value, added] = values.try_emplace(change.name, *change.value);
+    if (added) return true;
+    if (value->second == *change.value) return false;
+    value->second = *change.value;
     return true;
 }
