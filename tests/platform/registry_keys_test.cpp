@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/registry.h"
+
 namespace {
 
 // The order the store's tables promise: byte by byte after folding A-Z, then the shorter first.
@@ -80,6 +82,41 @@ TEST(KeyPathTest, JoinsValidNamesAndRefusesWhatTheClassicRegistryRefuses) {
         SCOPED_TRACE(c.parent.substr(0, 20) + " | " + c.subKey.substr(0, 20));
         EXPECT_EQ(KeyPath(c.parent, c.subKey), c.path);
     }
+}
+
+RegistryValue Text(std::string_view text) {
+    RegistryValue value{REG_SZ, {text.begin(), text.end()}};
+    value.data.push_back(0);
+    return value;
+}
+
+// A change tells whether it changed the table, and a name keeps the case it came with first.
+TEST(ApplyTest, ChangesOnlyWhatDiffersAndKeepsTheFirstCase) {
+    KeyTable keys;
+    struct Step {
+        KeyChange change;
+        bool changed;
+    };
+    const Step steps[] = {
+        {{"Software\\Vesk Ticker", "", std::nullopt}, true},
+        {{"software\\vesk ticker", "", std::nullopt}, false},
+        {{"Software", "", std::nullopt}, false},  // there below it already
+        {{"SOFTWARE\\VESK TICKER", "Left", Text("1500")}, true},
+        {{"Software\\Vesk Ticker", "LEFT", Text("1500")}, false},
+        {{"Software\\Vesk Ticker", "left", Text("1515")}, true},
+        {{"Software\\Vesk Ticker\\Charts", "Top", Text("0")}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change.key + " " + step.change.name);
+        EXPECT_EQ(Apply(keys, step.change), step.changed);
+        EXPECT_TRUE(Holds(keys, step.change));
+    }
+    ASSERT_EQ(keys.size(), 2u);
+    const auto& main = *keys.find("software\\vesk ticker");
+    EXPECT_EQ(main.first, "Software\\Vesk Ticker");
+    ASSERT_EQ(main.second.size(), 1u);
+    EXPECT_EQ(main.second.begin()->first, "Left");
+    EXPECT_EQ(main.second.begin()->second, Text("1515"));
 }
 
 }  // namespace
