@@ -29,6 +29,8 @@ void QtDesktop::Follow(QScreen* screen) {
     const auto read = [this, screen] { Read(screen); };
     QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, screenWatch_.get(), read);
     QObject::connect(screen, &QScreen::availableGeometryChanged, screenWatch_.get(), read);
+    // The last screen gone, with none to take its place, is as no screen at all.
+    QObject::connect(screen, &QObject::destroyed, screenWatch_.get(), [this] { Read(nullptr); });
 }
 
 void QtDesktop::Read(const QScreen* screen) {
