@@ -3,6 +3,7 @@
 // user something. The real one talks to Qt; tests use ScriptedDesktop.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class Menu;
@@ -38,6 +39,9 @@ public:
     // The screen less the task bars, in pixels.
     virtual PixelRect WorkArea() = 0;
     virtual PixelPoint CursorPos() = 0;
+    // The position the mouse event being handled carries, or none once it is handled; a
+    // desktop may answer CursorPos with it. Returns the one it replaces, as events nest.
+    virtual std::optional<PixelPoint> setMouseEventAt(std::optional<PixelPoint> /*at*/) { return std::nullopt; }
 
     // Shows a modal message box and returns the answer (MsgBox::vbOK ...).
     virtual int ShowMessageBox(const std::string& text, int style, const std::string& title) = 0;

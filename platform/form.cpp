@@ -52,6 +52,7 @@ FormWindow::FormWindow(Form& form)
     sink.down = &form.OnMouseDown;
     sink.move = &form.OnMouseMove;
     sink.up = &form.OnMouseUp;
+    sink.desktop = &form.runtime().desktop();
     sink.twipsX = form.runtime().TwipsPerPixelX();
     sink.twipsY = form.runtime().TwipsPerPixelY();
     static_cast<widget_events::EventWidget<QWidget>*>(client_)->setSink(sink);
@@ -86,6 +87,10 @@ int FormWindow::MenuBarHeight() const { return menuBar_ ? menuBar_->sizeHint().h
 
 void FormWindow::SetClientSize(int width, int height) {
     int bar = MenuBarHeight();
+    // A window dragged keeps its size: a move need not pass through every child's geometry.
+    if (size() == QSize(width, height + bar) && client_->geometry() == QRect(0, bar, width, height) &&
+        (!menuBar_ || menuBar_->geometry() == QRect(0, 0, width, bar)))
+        return;
     if (menuBar_) menuBar_->setGeometry(0, 0, width, bar);
     client_->setGeometry(0, bar, width, height);
     resize(width, height + bar);

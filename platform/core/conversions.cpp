@@ -15,6 +15,12 @@ namespace {
 std::string FormatSignificant(double value, int digits) {
     if (value == 0) return "0";
     char buffer[64];
+    // A whole number within the digits, as a position in twips is, prints as the integer:
+    // the general form's own answer, for a fraction of its cost.
+    double limit = 1;
+    for (int i = 0; i < digits; ++i) limit *= 10;
+    if (std::trunc(value) == value && std::fabs(value) < limit)
+        return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, int64_t(value)).ptr);
     auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
                              digits).ptr;
     std::string text(buffer, end);

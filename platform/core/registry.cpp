@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/registry_file.h"
@@ -23,16 +25,47 @@ public:
         return found == handles.end() ? nullptr : &found->second;
     }
 
-    HKEY Open(std::string path) {
+    HKEY Open(const std::string& path) {
         const HKEY handle = nextHandle++;
-        handles.emplace(handle, std::move(path));
+        if (closed.empty()) {
+            handles.emplace(handle, path);
+        } else {
+            closed.key() = handle;
+            closed.mapped() = path;
+            handles.insert(std::move(closed));
+        }
         return handle;
+    }
+
+    LONG Close(HKEY handle) {
+        auto node = handles.extract(handle);
+        if (node.empty()) return ERROR_INVALID_HANDLE;
+        closed = std::move(node);
+        return ERROR_SUCCESS;
+    }
+
+    // The path of subKey below parent, kept for the last pair asked: a drag step opens the
+    // same key for every setting it reads and writes, and closes it again.
+    const std::optional<std::string>& PathOf(std::string_view parent, std::string_view subKey) {
+        if (!lastAsked || parent != lastParent || subKey != lastSubKey) {
+            lastParent.assign(parent);
+            lastSubKey.assign(subKey);
+            lastPath = KeyPath(parent, subKey);
+            lastAsked = true;
+        }
+        return lastPath;
     }
 
     RegistryFile file;
     const std::string rootPath;  // of HKEY_CURRENT_USER
     std::unordered_map<HKEY, std::string> handles;
     HKEY nextHandle = 0x100;
+
+private:
+    decltype(handles)::node_type closed;  // the last one closed, its room kept for the next open
+    bool lastAsked = false;
+    std::string lastParent, lastSubKey;
+    std::optional<std::string> lastPath;
 };
 
 Registry::Registry(std::string settingsFolder)
@@ -63,10 +96,10 @@ LONG Registry::RegCreateKeyExA(HKEY root, std::string_view subKey, uint32_t /*op
     result = 0;
     const std::string* parent = store_->Resolve(root);
     if (!parent) return ERROR_INVALID_HANDLE;
-    auto path = KeyPath(*parent, subKey);
+    const auto& path = store_->PathOf(*parent, subKey);
     if (!path) return ERROR_BAD_PATHNAME;
     const bool written = KeyExists(store_->file.Keys(), *path) || store_->file.Update({*path, {}, {}});
-    result = store_->Open(std::move(*path));
+    result = store_->Open(*path);
     return written ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
@@ -75,10 +108,10 @@ LONG Registry::RegOpenKeyExA(HKEY root, std::string_view subKey, uint32_t /*samD
     result = 0;
     const std::string* parent = store_->Resolve(root);
     if (!parent) return ERROR_INVALID_HANDLE;
-    auto path = KeyPath(*parent, subKey);
+    const auto& path = store_->PathOf(*parent, subKey);
     if (!path) return ERROR_BAD_PATHNAME;
     if (!KeyExists(store_->file.Keys(), *path)) return ERROR_FILE_NOT_FOUND;
-    result = store_->Open(std::move(*path));
+    result = store_->Open(*path);
     return ERROR_SUCCESS;
 }
 
@@ -114,7 +147,7 @@ LONG Registry::RegSetValueExA(HKEY key, std::string_view valueName, uint32_t typ
 
 LONG Registry::RegCloseKey(HKEY key) {
     if (key == HKEY_CURRENT_USER) return ERROR_SUCCESS;
-    return store_->handles.erase(key) == 1 ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+    return store_->Close(key);
 }
 
 void Registry::Flush() { store_->file.Flush(); }

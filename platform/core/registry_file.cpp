@@ -258,8 +258,8 @@ bool RegistryFile::Save() {
         if (!Apply(keys_, change)) continue;
         // Written with the case the key and the name were first stored with.
         const auto key = keys_.find(change.key);
-        text += FormatChange({key->first, change.value ? key->second.find(change.name)->first : "",
-                              change.value});
+        AppendChange(text, key->first, change.value ? key->second.find(change.name)->first : "",
+                     change.value);
     }
     if (!text.empty()) {
         if (!mayWrite_) {
@@ -402,7 +402,10 @@ WriteResult RegistryFile::Append(const std::string& text) {
     if (fd_ < 0) return Rewrite();
     if (readOnly_) return WriteResult::Failed("the file is read-only");
     if (writeError_ != 0) return WriteResult::Failed(std::strerror(writeError_));
-    const std::string lines = endsLine_ ? text : '\n' + text;
+    // Copied only when a line end must go first, after a line cut short by a killed copy.
+    std::string afterCutLine;
+    if (!endsLine_) afterCutLine = '\n' + text;
+    const std::string& lines = endsLine_ ? text : afterCutLine;
     // Lines that would outgrow the rest go into the file written afresh instead, which holds
     // them already: a rewrite that fails then stops the file short of what a start reads.
     const int64_t appendedLimit = flushDue_ ? kAppendedLimitBeforeFlush : kAppendedLimit;

@@ -14,11 +14,14 @@ constexpr std::string_view kHeader =
 
 void AppendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (const char c : text) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
+    // In runs between the characters that take a backslash, not a byte at a time.
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' && text[i] != '"') continue;
+        out.append(text.substr(start, i - start)) += '\\';
+        start = i;
     }
-    out += '"';
+    out.append(text.substr(start)) += '"';
 }
 
 void AppendHex(std::string& out, uint32_t number, size_t minDigits) {
@@ -208,11 +211,14 @@ std::string FormatRegistryFile(const KeyTable& keys) {
     return out;
 }
 
-std::string FormatChange(const KeyChange& change) {
-    std::string out;
-    AppendSection(out, change.key);
-    if (change.value) AppendValue(out, change.name, *change.value);
-    return out;
+void AppendChange(std::string& out, std::string_view key, std::string_view name,
+                  const std::optional<RegistryValue>& value) {
+    // Room for the usual lines at once: a drag appends at every step. Hex bytes take three
+    // characters each.
+    const size_t data = value ? value->data.size() * 3 : 0;
+    out.reserve(out.size() + kRootName.size() + key.size() + name.size() + data + 32);
+    AppendSection(out, key);
+    if (value) AppendValue(out, name, *value);
 }
 
 std::vector<std::string> ParseRegistryFile(std::string_view text, KeyTable& keys) {

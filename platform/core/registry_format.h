@@ -4,6 +4,7 @@
 // zero byte, "Name"=dword:0000002a, or "Name"=hex(type):41,00 for any other bytes. A
 // section may come again further down; its values then replace the earlier ones.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "platform/core/registry_keys.h"
 
 std::string FormatRegistryFile(const KeyTable& keys);
-// The lines that record one change at the end of the file: its key's section and its value.
-std::string FormatChange(const KeyChange& change);
+// Adds the lines that record one change at the end of the file: its key's section and,
+// when there is one, its value.
+void AppendChange(std::string& out, std::string_view key, std::string_view name,
+                  const std::optional<RegistryValue>& value);
 
 // Adds the keys and values of every line that reads to keys, and returns what is wrong with
 // each other line, such as "line 3: a value comes before any [key] section". Blank lines,

@@ -1,6 +1,7 @@
 #include "platform/core/registry_keys.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/ascii_case.h"
 
@@ -19,8 +20,12 @@ bool IsControlByte(char c) {
 
 bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
     const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        // Equal bytes are equal letters: the long shared start of two key paths costs little.
+    size_t i = 0;
+    // Equal bytes are equal letters: the long shared start of two key paths, which every
+    // lookup of a setting meets, is passed over eight bytes at a time.
+    for (; i + 8 <= common && std::memcmp(a.data() + i, b.data() + i, 8) == 0; i += 8) {
+    }
+    for (; i < common; ++i) {
         if (a[i] == b[i]) continue;
         const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
         const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
@@ -34,20 +39,26 @@ bool FitsOnOneLine(std::string_view text) { return std::none_of(text.begin(), te
 bool IsValueName(std::string_view name) { return name.size() <= kMaxValueNameLength && FitsOnOneLine(name); }
 
 std::optional<std::string> KeyPath(std::string_view parent, std::string_view subKey) {
-    std::string path(parent);
-    if (subKey.empty()) return path;
+    if (subKey.empty()) return std::string(parent);
     size_t depth = parent.empty() ? 0 : size_t(std::count(parent.begin(), parent.end(), '\\')) + 1;
-    for (size_t start = 0;;) {
-        const size_t end = std::min(subKey.find('\\', start), subKey.size());
-        const std::string_view name = subKey.substr(start, end - start);
-        if (name.empty() || name.size() > kMaxKeyNameLength || !FitsOnOneLine(name) ||
-            ++depth > kMaxKeyDepth)
+    // One pass over the names, for every setting read and written opens its key by path.
+    size_t nameLength = 0;
+    for (const char c : subKey) {
+        if (c != '\\') {
+            if (IsControlByte(c) || ++nameLength > kMaxKeyNameLength) return std::nullopt;
+        } else if (nameLength == 0 || ++depth > kMaxKeyDepth) {
             return std::nullopt;
-        if (!path.empty()) path += '\\';
-        path += name;
-        if (end == subKey.size()) return path;
-        start = end + 1;
+        } else {
+            nameLength = 0;
+        }
     }
+    if (nameLength == 0 || ++depth > kMaxKeyDepth) return std::nullopt;
+    std::string path;
+    path.reserve(parent.size() + 1 + subKey.size());
+    path.append(parent);
+    if (!parent.empty()) path += '\\';
+    path.append(subKey);
+    return path;
 }
 
 bool KeyExists(const KeyTable& keys, std::string_view path) {
@@ -68,11 +79,16 @@ bool Holds(const KeyTable& keys, const KeyChange& change) {
 }
 
 bool Apply(KeyTable& keys, const KeyChange& change) {
-    if (Holds(keys, change)) return false;
-    if (change.value) {
-        keys[change.key].insert_or_assign(change.name, *change.value);
-    } else {
+    if (!change.value) {
+        if (KeyExists(keys, change.key)) return false;
         keys.try_emplace(change.key);
+        return true;
     }
+    // The key and the value looked up once each: every write of a drag step comes here.
+    RegistryValues& values = keys.try_emplace(change.key).first->second;
+    const auto [value, added] = values.try_emplace(change.name, *change.value);
+    if (added) return true;
+    if (value->second == *change.value) return false;
+    value->second = *change.value;
     return true;
 }

@@ -9,25 +9,55 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/qt/address_url.h"
 #include "platform/qt/menu_builder.h"
 
-int QtDesktop::LogicalDpi() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? int(std::lround(screen->logicalDotsPerInchX())) : 96;
+QtDesktop::QtDesktop() : appWatch_(std::make_unique<QObject>()) {
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, appWatch_.get(),
+                     [this](QScreen* screen) { Follow(screen); });
+    Follow(QGuiApplication::primaryScreen());
 }
 
-PixelRect QtDesktop::WorkArea() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return {};
-    QRect area = screen->availableGeometry();
-    return PixelRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+QtDesktop::~QtDesktop() = default;
+
+void QtDesktop::Follow(QScreen* screen) {
+    screenWatch_ = std::make_unique<QObject>();
+    Read(screen);
+    if (!screen) return;
+    const auto read = [this, screen] { Read(screen); };
+    QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, screenWatch_.get(), read);
+    QObject::connect(screen, &QScreen::availableGeometryChanged, screenWatch_.get(), read);
+    // The last screen gone, with none to take its place, is as no screen at all.
+    QObject::connect(screen, &QObject::destroyed, screenWatch_.get(), [this] { Read(nullptr); });
 }
 
+void QtDesktop::Read(const QScreen* screen) {
+    if (!screen) {
+        dpi_ = 96;
+        workArea_ = {};
+        return;
+    }
+    dpi_ = int(std::lround(screen->logicalDotsPerInchX()));
+    const QRect area = screen->availableGeometry();
+    workArea_ = PixelRect{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+}
+
+int QtDesktop::LogicalDpi() { return dpi_; }
+
+PixelRect QtDesktop::WorkArea() { return workArea_; }
+
+// Asking the window system where the pointer is waits for its answer; the mouse event in
+// hand has it already.
 PixelPoint QtDesktop::CursorPos() {
+    if (mouseEventAt_) return *mouseEventAt_;
     QPoint at = QCursor::pos();
     return PixelPoint{at.x(), at.y()};
+}
+
+std::optional<PixelPoint> QtDesktop::setMouseEventAt(std::optional<PixelPoint> at) {
+    return std::exchange(mouseEventAt_, at);
 }
 
 int QtDesktop::ShowMessageBox(const std::string& text, int style, const std::string& title) {

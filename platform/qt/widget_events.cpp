@@ -65,6 +65,15 @@ bool StillOwned(const MouseSink& sink, const QWidget& widget) {
     return !sink.owner || sink.owner->Widget() == &widget;
 }
 
+MouseEventInHand::MouseEventInHand(Desktop* desktop, const QMouseEvent& event) : desktop_(desktop) {
+    const QPoint at = event.globalPosition().toPoint();
+    if (desktop_) previous_ = desktop_->setMouseEventAt(PixelPoint{at.x(), at.y()});
+}
+
+MouseEventInHand::~MouseEventInHand() {
+    if (desktop_) desktop_->setMouseEventAt(previous_);
+}
+
 MouseSink SinkFor(Control& control) {
     MouseSink sink;
     sink.down = &control.OnMouseDown;
@@ -75,6 +84,7 @@ MouseSink SinkFor(Control& control) {
     sink.keyDown = &control.OnKeyDown;
     sink.keyUp = &control.OnKeyUp;
     sink.owner = &control;
+    sink.desktop = &control.Parent().runtime().desktop();
     // Twips per pixel are fixed for the run, so the sink may keep them.
     sink.twipsX = control.Parent().runtime().TwipsPerPixelX();
     sink.twipsY = control.Parent().runtime().TwipsPerPixelY();

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/desktop.h"
 #include "platform/events.h"
 
 class Control;
@@ -31,6 +32,20 @@ struct MouseSink {
     KeyHandler* keyUp = nullptr;
     float twipsX = 15, twipsY = 15;
     const Control* owner = nullptr;  // the control whose widget this is; none for a window
+    Desktop* desktop = nullptr;      // told where each event handled puts the cursor
+};
+
+// Tells the desktop, for as long as it lasts, the cursor position of the event in hand.
+class MouseEventInHand {
+public:
+    MouseEventInHand(Desktop* desktop, const QMouseEvent& event);
+    ~MouseEventInHand();
+    MouseEventInHand(const MouseEventInHand&) = delete;
+    MouseEventInHand& operator=(const MouseEventInHand&) = delete;
+
+private:
+    Desktop* desktop_;
+    std::optional<PixelPoint> previous_;
 };
 
 // False once a handler has unloaded the window that holds the widget: the widget then
@@ -113,6 +128,7 @@ private:
     void Raise(MouseHandler* handler, int button, QMouseEvent* event) {
         if (!handler || !*handler) return;
         QPointF at = event->position();
+        const MouseEventInHand inHand(sink_.desktop, *event);
         (*handler)(button, ShiftOf(event->modifiers()), float(at.x() * sink_.twipsX),
                    float(at.y() * sink_.twipsY));
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -45,6 +46,26 @@ TEST_F(ConversionsTest, NumbersPrintWithTheirSignificantDigitsAndAPeriod) {
         const std::string text = c.single ? SingleToText(float(c.value)) : DoubleToText(c.value);
         EXPECT_EQ(text, c.text) << c.value;
     }
+}
+
+// Whole numbers, the positions in twips that a drag stores at every step, print as the
+// general form with the type's significant digits prints them, on either side of the
+// point where the exponent form begins.
+TEST_F(ConversionsTest, WholeNumbersPrintAsTheGeneralFormDoes) {
+    auto general = [](double value, int digits) {
+        char buffer[64];
+        std::string text(buffer, std::to_chars(buffer, buffer + sizeof buffer, value,
+                                               std::chars_format::general, digits).ptr);
+        if (auto exponent = text.find('e'); exponent != std::string::npos) text[exponent] = 'E';
+        return text;
+    };
+    for (double value : {1.0, -1.0, 15.0, -1500.0, 32767.0, -32768.0, 1048576.0, 9999999.0,
+                         10000000.0, -10000000.0, 16777216.0, 123456789.0, 1e20}) {
+        EXPECT_EQ(SingleToText(float(value)), general(float(value), 7)) << value;
+        EXPECT_EQ(DoubleToText(value), general(value, 15)) << value;
+    }
+    for (double value : {999999999999999.0, 1e15, -1e15, 4503599627370496.0})
+        EXPECT_EQ(DoubleToText(value), general(value, 15)) << value;
 }
 
 TEST_F(ConversionsTest, TextReadsBackWithAPeriodOnly) {

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/qt/qt_desktop.h"
+#include "platform/qt/widget_events.h"
 
 namespace {
 
@@ -107,6 +111,41 @@ TEST(QtDesktopTest, TheScreenIsTheOneQtReports) {
     const PixelPoint cursor = desktop.CursorPos();
     EXPECT_EQ(cursor.x, 120);
     EXPECT_EQ(cursor.y, 80);
+}
+
+// A handler reads the cursor where its mouse event puts it, without a round trip to the
+// window system, also inside a handler of its own; outside every handler the screen is asked.
+TEST(QtDesktopTest, AMouseHandlerFindsTheCursorWhereItsEventPutsIt) {
+    QtDesktop desktop;
+    QCursor::setPos(120, 80);
+    std::vector<std::pair<int, int>> seen;
+    auto record = [&] {
+        const PixelPoint cursor = desktop.CursorPos();
+        seen.emplace_back(cursor.x, cursor.y);
+    };
+    auto moveAt = [](QWidget& widget, QPointF global) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(1, 1), global, Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&widget, &event);
+    };
+    MouseHandler inner = [&](int, int, float, float) { record(); };
+    widget_events::MouseSink innerSink;
+    innerSink.move = &inner;
+    innerSink.desktop = &desktop;
+    widget_events::EventWidget<QWidget> innerWidget(innerSink);
+    MouseHandler outer = [&](int, int, float, float) {
+        record();
+        moveAt(innerWidget, {40.4, 30.6});
+        record();
+    };
+    widget_events::MouseSink outerSink;
+    outerSink.move = &outer;
+    outerSink.desktop = &desktop;
+    widget_events::EventWidget<QWidget> outerWidget(outerSink);
+    moveAt(outerWidget, {300, 200});
+    record();
+    const std::vector<std::pair<int, int>> expected = {{300, 200}, {40, 31}, {300, 200}, {120, 80}};
+    EXPECT_EQ(seen, expected);
 }
 
 // Stands in for the user's browser: keeps the addresses the desktop hands it.

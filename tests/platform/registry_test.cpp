@@ -247,6 +247,36 @@ TEST_F(RegistryTest, KeysAndHandlesFollowTheClassicRules) {
     EXPECT_EQ(Query(registry, HKEY_CURRENT_USER, "AT ROOT").data, Text("1"));
 }
 
+// Reads and writes open and close their key each time; whatever the store keeps between the
+// calls, each handle reaches its own key, and a path is resolved against its own parent.
+TEST_F(RegistryTest, EachHandleReachesItsOwnKeyAcrossClosesAndReopens) {
+    Registry registry(folder_.string());
+    const HKEY a = Create(registry, "A");
+    const HKEY ab = Create(registry, "B", a);
+    ASSERT_EQ(Set(registry, ab, "x", REG_SZ, Text("under A")), ERROR_SUCCESS);
+    const HKEY c = Create(registry, "C");
+    ASSERT_EQ(Set(registry, c, "x", REG_SZ, Text("C")), ERROR_SUCCESS);
+    EXPECT_EQ(registry.RegCloseKey(ab), ERROR_SUCCESS);
+    EXPECT_EQ(registry.RegCloseKey(c), ERROR_SUCCESS);
+
+    HKEY key = 0;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(Open(registry, "A\\B", key), ERROR_SUCCESS);
+        EXPECT_EQ(Query(registry, key, "x").data, Text("under A"));
+        EXPECT_EQ(registry.RegCloseKey(key), ERROR_SUCCESS);
+        EXPECT_EQ(Query(registry, key, "x").status, ERROR_INVALID_HANDLE);
+        ASSERT_EQ(Open(registry, "C", key), ERROR_SUCCESS);
+        EXPECT_EQ(Query(registry, key, "x").data, Text("C"));
+        EXPECT_EQ(registry.RegCloseKey(key), ERROR_SUCCESS);
+    }
+    EXPECT_EQ(registry.RegOpenKeyExA(a, "B", KEY_ALL_ACCESS_LEGACY, key), ERROR_SUCCESS);
+    EXPECT_EQ(Query(registry, key, "x").data, Text("under A"));
+    EXPECT_EQ(Open(registry, "B", key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(Open(registry, "A\\\\B", key), ERROR_BAD_PATHNAME);
+    EXPECT_EQ(Open(registry, "A\\B", key), ERROR_SUCCESS);
+    EXPECT_EQ(Query(registry, key, "x").data, Text("under A"));
+}
+
 TEST_F(RegistryTest, TooSmallBufferGivesMoreDataAndTheNeededLength) {
     Registry registry(folder_.string());
     const HKEY key = Create(registry, kMainKey);
