@@ -1072,9 +1072,10 @@ TEST_F(RegistryTest, EachReadSeesTheOtherCopysLatestWriteAlsoRightAfterItsOwn) {
         if (HasFatalFailure()) return;
         HKEY stress = 0;
         ASSERT_EQ(Open(*reader, "Software\\Stress", stress), ERROR_SUCCESS);
-        // Some 20 rewrites of the file by the writer.
+        // Forty rounds from wherever the writer has got to: some 20 rewrites of the file.
         long stored = writer.LastRound();
-        for (int x = 0; stored < 40 && !HasFailure(); ++x) {
+        const long last = stored + 40;
+        for (int x = 0; stored < last && !HasFailure(); ++x) {
             ASSERT_EQ(Set(*reader, own, "Left", REG_SZ, Text(std::to_string(stored))), ERROR_SUCCESS);
             writer.WaitFor("round " + std::to_string(++stored) + "\n");
             if (HasFatalFailure()) return;
