@@ -32,12 +32,12 @@
 #include "platform/core/registry.h"
 #include "program_folder.h"
 #include "service.h"
+#include "support/program_fixture.h"
 #include "virtual_display.h"
 
 namespace {
 
 using namespace child_process;
-using Settings = std::vector<std::pair<std::string, std::string>>;
 using Variables = std::vector<std::pair<std::string, std::string>>;
 
 constexpr int kRuns = 3;  // each figure the median of as many runs
@@ -138,15 +138,6 @@ struct Launch {
     std::vector<Point> windows;  // the first is the one dragged
 };
 
-void Store(Registry& registry, const char* keyPath, const Settings& values) {
-    HKEY key = 0;
-    registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
-    for (const auto& [name, value] : values)
-        registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
-                                uint32_t(value.size() + 1));
-    registry.RegCloseKey(key);
-}
-
 std::string Twips(int pixels) { return std::to_string(pixels * 15); }
 
 // The ticker in its Standard Full view over fresh folders in `folder`, in the given state.
@@ -156,15 +147,15 @@ Launch TickerLaunch(const std::string& binary, const RunFolder& folder, int port
     WriteProgramFolder(home, port);
     {
         Registry registry(config + "/vesk-ticker");
-        Store(registry, kMainKey,
-              {{"Left", Twips(kTickerAt.x)}, {"Top", Twips(kTickerAt.y)}, {"Height", "Full"},
-               {"Size", "Standard"}, {"Interval", "3600"}, {"Timeout", "60"},
-               {"Always On Top", "True"}, {"Docked", dock == Dock::Undocked ? "False" : "True"}});
+        StoreText(registry, kMainKey,
+                  {{"Left", Twips(kTickerAt.x)}, {"Top", Twips(kTickerAt.y)}, {"Height", "Full"},
+                   {"Size", "Standard"}, {"Interval", "3600"}, {"Timeout", "60"},
+                   {"Always On Top", "True"}, {"Docked", dock == Dock::Undocked ? "False" : "True"}});
         // Undocked, the stored chart window lies far from the whole drag.
         const Point chart = dock == Dock::Undocked ? Point{1000, 800} : kChartAt;
-        Store(registry, kChartKey,
-              {{"Left", Twips(chart.x)}, {"Top", Twips(chart.y)}, {"Symbol", "IBM"},
-               {"Chart Type", "0"}, {"StartUp", dock == Dock::DockedChartOpen ? "True" : "False"}});
+        StoreText(registry, kChartKey,
+                  {{"Left", Twips(chart.x)}, {"Top", Twips(chart.y)}, {"Symbol", "IBM"},
+                   {"Chart Type", "0"}, {"StartUp", dock == Dock::DockedChartOpen ? "True" : "False"}});
         registry.Flush();
     }
     Launch launch{{binary}, {{"VESK_TICKER_HOME", home}, {"XDG_CONFIG_HOME", config}}, {kTickerAt}};

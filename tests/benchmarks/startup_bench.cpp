@@ -28,6 +28,7 @@
 #include "platform/core/registry.h"
 #include "process_usage.h"
 #include "support/animated_gif.h"
+#include "support/program_fixture.h"
 #include "program_folder.h"
 #include "service.h"
 #include "support/x_desktop.h"
@@ -81,14 +82,6 @@ struct ChartWindow {
     std::function<void(const std::string& chartFile)> files;
 };
 
-void StoreText(Registry& registry, const char* keyPath, const char* name, const std::string& value) {
-    HKEY key = 0;
-    registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
-    registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
-                            uint32_t(value.size() + 1));
-    registry.RegCloseKey(key);
-}
-
 // Fresh program and settings folders for one run; removed afterwards.
 class TickerFolders {
 public:
@@ -99,9 +92,9 @@ public:
         WriteProgramFolder(home(), port);
 
         Registry registry(config() + "/vesk-ticker");
-        StoreText(registry, "Software\\Vesk Ticker", "Interval", interval);
+        StoreText(registry, "Software\\Vesk Ticker", {{"Interval", interval}});
         if (charts) {
-            StoreText(registry, "Software\\Vesk Ticker\\Charts", "StartUp", "True");
+            StoreText(registry, "Software\\Vesk Ticker\\Charts", {{"StartUp", "True"}});
             if (charts->files) charts->files(home() + "/chart.gif");
         }
         registry.Flush();

@@ -57,12 +57,7 @@ std::string TickerProcessTest::settingsFolder() const { return config.filePath("
 
 void TickerProcessTest::Store(std::vector<std::pair<std::string, std::string>> values, std::string_view keyPath) {
     Registry registry(settingsFolder());
-    HKEY key = 0;
-    registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
-    for (const auto& [name, value] : values)
-        registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
-                                uint32_t(value.size() + 1));
-    registry.RegCloseKey(key);
+    StoreText(registry, keyPath, values);
 }
 
 std::string TickerProcessTest::Stored(const char* name, std::string_view keyPath) {
