@@ -11,19 +11,6 @@
 #include "support/program_fixture.h"
 #include "support/wait_until.h"
 
-namespace {
-
-// Which signals the process catches, from its status in /proc; none before it runs.
-uint64_t CaughtSignals(qint64 pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("SigCgt:")) return line.mid(7).trimmed().toULongLong(nullptr, 16);
-    return 0;
-}
-
-}  // namespace
-
 TickerProcessTest::TickerProcessTest() {
     const std::string port = std::to_string(QUrl(server.url("/").c_str()).port());
     Write(home, "vesk-ticker.conf", "[Hosts]\nQuoteHost=127.0.0.1:" + port + "\n");
