@@ -33,7 +33,7 @@
 #include "program_folder.h"
 #include "service.h"
 #include "support/program_fixture.h"
-#include "virtual_display.h"
+#include "support/x_desktop.h"
 
 namespace {
 
@@ -497,21 +497,17 @@ int main(int argc, char** argv) {
     const std::string ticker = argc > 1 ? argv[1] : VESK_TICKER_BINARY;
     const bool valgrind = Installed("valgrind") && Installed("callgrind_control");
     const bool strace = Installed("strace");
-    if (access("/usr/bin/Xvfb", X_OK) != 0) {
-        std::printf("Xvfb is not installed: nothing measured\n");
+    XServer xvfb;
+    if (xvfb.Display().empty()) {
+        std::printf("%s: nothing measured\n", xvfb.Failure().c_str());
         return 0;
     }
-    VirtualDisplay xvfb;
-    if (xvfb.display().empty()) {
-        std::printf("Xvfb did not start: nothing measured\n");
-        return 0;
-    }
-    setenv("DISPLAY", xvfb.display().c_str(), 1);
-    const Variables display = {{"DISPLAY", xvfb.display()}, {"QT_QPA_PLATFORM", "xcb"}};
+    setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    const Variables display = {{"DISPLAY", xvfb.Display()}, {"QT_QPA_PLATFORM", "xcb"}};
     QuoteWatch quotes;
 
     std::printf("%s against the bare window (tests/benchmarks/anchor), on Xvfb %s at 96 dpi\n", ticker.c_str(),
-                xvfb.display().c_str());
+                xvfb.Display().c_str());
     std::printf("start: instructions (callgrind) from exec to the first image sent to the X server; a\n"
                 "  preloaded library ends the program at its first xcb_put_image or xcb_shm_put_image;\n"
                 "  the median of %d runs, the two programs in turn (as every figure below)\n",
