@@ -79,10 +79,6 @@ std::string ReadAll(const std::string& path) {
     return {(std::istreambuf_iterator<char>(file)), {}};
 }
 
-bool Installed(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // The local service; counts the quotes it has sent.
 class QuoteWatch {
 public:
@@ -495,8 +491,8 @@ struct Contest {
 
 int main(int argc, char** argv) {
     const std::string ticker = argc > 1 ? argv[1] : VESK_TICKER_BINARY;
-    const bool valgrind = Installed("valgrind") && Installed("callgrind_control");
-    const bool strace = Installed("strace");
+    const bool valgrind = ExecutableOnPath("valgrind") && ExecutableOnPath("callgrind_control");
+    const bool strace = ExecutableOnPath("strace");
     XServer xvfb;
     if (xvfb.Display().empty()) {
         std::printf("%s: nothing measured\n", xvfb.Failure().c_str());
