@@ -27,18 +27,19 @@
 #include <utility>
 #include <vector>
 
-#include "child_process.h"
 #include "fake_pointer.h"
 #include "platform/core/registry.h"
+#include "process_ending.h"
 #include "program_folder.h"
 #include "service.h"
+#include "support/child_process.h"
 #include "support/program_fixture.h"
 #include "support/x_desktop.h"
 
 namespace {
 
 using namespace child_process;
-using Variables = std::vector<std::pair<std::string, std::string>>;
+using Variables = std::vector<std::string>;  // NAME=value
 
 constexpr int kRuns = 3;  // each figure the median of as many runs
 // Enough steps for what the quote reply leaves to paint to be done before the counted ones.
@@ -154,7 +155,7 @@ Launch TickerLaunch(const std::string& binary, const RunFolder& folder, int port
                    {"Chart Type", "0"}, {"StartUp", dock == Dock::DockedChartOpen ? "True" : "False"}});
         registry.Flush();
     }
-    Launch launch{{binary}, {{"VESK_TICKER_HOME", home}, {"XDG_CONFIG_HOME", config}}, {kTickerAt}};
+    Launch launch{{binary}, {"VESK_TICKER_HOME=" + home, "XDG_CONFIG_HOME=" + config}, {kTickerAt}};
     if (dock == Dock::DockedChartOpen) launch.windows.push_back(kChartAt);
     return launch;
 }
@@ -211,8 +212,7 @@ bool WaitForEnd(pid_t pid) {
 // The process that ran, once it has ended by itself.
 std::optional<pid_t> RunToEnd(const std::vector<std::string>& argv, const Variables& variables,
                               const std::string& output) {
-    Environment env(variables);
-    const pid_t pid = Spawn(argv, env.get(), output);
+    const pid_t pid = StartProcess(argv, variables, output);
     if (pid <= 0 || !WaitForEnd(pid)) return std::nullopt;
     return pid;
 }
@@ -234,7 +234,7 @@ std::optional<double> CallgrindTotal(const std::string& path) {
 std::optional<double> StartInstructions(const Launch& launch, const Variables& display) {
     RunFolder folder;
     const std::string out = folder.path("callgrind.out");
-    const Variables variables = Merged(display, {{"LD_PRELOAD", VESK_END_AT_FIRST_IMAGE}});
+    const Variables variables = Merged(display, {std::string("LD_PRELOAD=") + VESK_END_AT_FIRST_IMAGE});
     const auto pid = RunToEnd(Callgrind(out).Command(launch), Merged(variables, launch.variables), folder.path("output"));
     if (!pid) return std::nullopt;
     return CallgrindTotal(out + "." + std::to_string(*pid));
@@ -359,9 +359,8 @@ bool Drag(const Wrapper& wrapper, const Launch& launch, const Variables& display
         std::fprintf(stderr, "  no X connection to %s\n", watch.ok() ? "drive the pointer" : "watch the windows");
         return false;
     }
-    Environment env(Merged(display, launch.variables));
     const int quotesBefore = quotes.sent();
-    const pid_t pid = Spawn(wrapper.Command(launch), env.get(), output);
+    const pid_t pid = StartProcess(wrapper.Command(launch), Merged(display, launch.variables), output);
     if (pid <= 0) return false;
     const auto windows = watch.WaitForShown(launch.windows);
     if (!windows) std::fprintf(stderr, "  the windows were not shown where they should be: %s\n", watch.Shown().c_str());
@@ -499,7 +498,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     setenv("DISPLAY", xvfb.Display().c_str(), 1);
-    const Variables display = {{"DISPLAY", xvfb.Display()}, {"QT_QPA_PLATFORM", "xcb"}};
+    const Variables display = {"DISPLAY=" + xvfb.Display(), "QT_QPA_PLATFORM=xcb"};
     QuoteWatch quotes;
 
     std::printf("%s against the bare window (tests/benchmarks/anchor), on Xvfb %s at 96 dpi\n", ticker.c_str(),
