@@ -27,18 +27,19 @@
 #include <utility>
 #include <vector>
 
-#include "child_process.h"
 #include "fake_pointer.h"
 #include "platform/core/registry.h"
+#include "process_ending.h"
 #include "program_folder.h"
 #include "service.h"
-#include "virtual_display.h"
+#include "support/child_process.h"
+#include "support/program_fixture.h"
+#include "support/x_desktop.h"
 
 namespace {
 
 using namespace child_process;
-using Settings = std::vector<std::pair<std::string, std::string>>;
-using Variables = std::vector<std::pair<std::string, std::string>>;
+using Variables = std::vector<std::string>;  // NAME=value
 
 constexpr int kRuns = 3;  // each figure the median of as many runs
 // Enough steps for what the quote reply leaves to paint to be done before the counted ones.
@@ -77,10 +78,6 @@ const char* Describe(Dock dock) {
 std::string ReadAll(const std::string& path) {
     std::ifstream file(path);
     return {(std::istreambuf_iterator<char>(file)), {}};
-}
-
-bool Installed(const char* tool) {
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 // The local service; counts the quotes it has sent.
@@ -138,15 +135,6 @@ struct Launch {
     std::vector<Point> windows;  // the first is the one dragged
 };
 
-void Store(Registry& registry, const char* keyPath, const Settings& values) {
-    HKEY key = 0;
-    registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
-    for (const auto& [name, value] : values)
-        registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
-                                uint32_t(value.size() + 1));
-    registry.RegCloseKey(key);
-}
-
 std::string Twips(int pixels) { return std::to_string(pixels * 15); }
 
 // The ticker in its Standard Full view over fresh folders in `folder`, in the given state.
@@ -156,18 +144,18 @@ Launch TickerLaunch(const std::string& binary, const RunFolder& folder, int port
     WriteProgramFolder(home, port);
     {
         Registry registry(config + "/vesk-ticker");
-        Store(registry, kMainKey,
-              {{"Left", Twips(kTickerAt.x)}, {"Top", Twips(kTickerAt.y)}, {"Height", "Full"},
-               {"Size", "Standard"}, {"Interval", "3600"}, {"Timeout", "60"},
-               {"Always On Top", "True"}, {"Docked", dock == Dock::Undocked ? "False" : "True"}});
+        StoreText(registry, kMainKey,
+                  {{"Left", Twips(kTickerAt.x)}, {"Top", Twips(kTickerAt.y)}, {"Height", "Full"},
+                   {"Size", "Standard"}, {"Interval", "3600"}, {"Timeout", "60"},
+                   {"Always On Top", "True"}, {"Docked", dock == Dock::Undocked ? "False" : "True"}});
         // Undocked, the stored chart window lies far from the whole drag.
         const Point chart = dock == Dock::Undocked ? Point{1000, 800} : kChartAt;
-        Store(registry, kChartKey,
-              {{"Left", Twips(chart.x)}, {"Top", Twips(chart.y)}, {"Symbol", "IBM"},
-               {"Chart Type", "0"}, {"StartUp", dock == Dock::DockedChartOpen ? "True" : "False"}});
+        StoreText(registry, kChartKey,
+                  {{"Left", Twips(chart.x)}, {"Top", Twips(chart.y)}, {"Symbol", "IBM"},
+                   {"Chart Type", "0"}, {"StartUp", dock == Dock::DockedChartOpen ? "True" : "False"}});
         registry.Flush();
     }
-    Launch launch{{binary}, {{"VESK_TICKER_HOME", home}, {"XDG_CONFIG_HOME", config}}, {kTickerAt}};
+    Launch launch{{binary}, {"VESK_TICKER_HOME=" + home, "XDG_CONFIG_HOME=" + config}, {kTickerAt}};
     if (dock == Dock::DockedChartOpen) launch.windows.push_back(kChartAt);
     return launch;
 }
@@ -224,8 +212,7 @@ bool WaitForEnd(pid_t pid) {
 // The process that ran, once it has ended by itself.
 std::optional<pid_t> RunToEnd(const std::vector<std::string>& argv, const Variables& variables,
                               const std::string& output) {
-    Environment env(variables);
-    const pid_t pid = Spawn(argv, env.get(), output);
+    const pid_t pid = StartProcess(argv, variables, output);
     if (pid <= 0 || !WaitForEnd(pid)) return std::nullopt;
     return pid;
 }
@@ -247,7 +234,7 @@ std::optional<double> CallgrindTotal(const std::string& path) {
 std::optional<double> StartInstructions(const Launch& launch, const Variables& display) {
     RunFolder folder;
     const std::string out = folder.path("callgrind.out");
-    const Variables variables = Merged(display, {{"LD_PRELOAD", VESK_END_AT_FIRST_IMAGE}});
+    const Variables variables = Merged(display, {std::string("LD_PRELOAD=") + VESK_END_AT_FIRST_IMAGE});
     const auto pid = RunToEnd(Callgrind(out).Command(launch), Merged(variables, launch.variables), folder.path("output"));
     if (!pid) return std::nullopt;
     return CallgrindTotal(out + "." + std::to_string(*pid));
@@ -372,9 +359,8 @@ bool Drag(const Wrapper& wrapper, const Launch& launch, const Variables& display
         std::fprintf(stderr, "  no X connection to %s\n", watch.ok() ? "drive the pointer" : "watch the windows");
         return false;
     }
-    Environment env(Merged(display, launch.variables));
     const int quotesBefore = quotes.sent();
-    const pid_t pid = Spawn(wrapper.Command(launch), env.get(), output);
+    const pid_t pid = StartProcess(wrapper.Command(launch), Merged(display, launch.variables), output);
     if (pid <= 0) return false;
     const auto windows = watch.WaitForShown(launch.windows);
     if (!windows) std::fprintf(stderr, "  the windows were not shown where they should be: %s\n", watch.Shown().c_str());
@@ -504,23 +490,19 @@ struct Contest {
 
 int main(int argc, char** argv) {
     const std::string ticker = argc > 1 ? argv[1] : VESK_TICKER_BINARY;
-    const bool valgrind = Installed("valgrind") && Installed("callgrind_control");
-    const bool strace = Installed("strace");
-    if (access("/usr/bin/Xvfb", X_OK) != 0) {
-        std::printf("Xvfb is not installed: nothing measured\n");
+    const bool valgrind = ExecutableOnPath("valgrind") && ExecutableOnPath("callgrind_control");
+    const bool strace = ExecutableOnPath("strace");
+    XServer xvfb;
+    if (xvfb.Display().empty()) {
+        std::printf("%s: nothing measured\n", xvfb.Failure().c_str());
         return 0;
     }
-    VirtualDisplay xvfb;
-    if (xvfb.display().empty()) {
-        std::printf("Xvfb did not start: nothing measured\n");
-        return 0;
-    }
-    setenv("DISPLAY", xvfb.display().c_str(), 1);
-    const Variables display = {{"DISPLAY", xvfb.display()}, {"QT_QPA_PLATFORM", "xcb"}};
+    setenv("DISPLAY", xvfb.Display().c_str(), 1);
+    const Variables display = {"DISPLAY=" + xvfb.Display(), "QT_QPA_PLATFORM=xcb"};
     QuoteWatch quotes;
 
     std::printf("%s against the bare window (tests/benchmarks/anchor), on Xvfb %s at 96 dpi\n", ticker.c_str(),
-                xvfb.display().c_str());
+                xvfb.Display().c_str());
     std::printf("start: instructions (callgrind) from exec to the first image sent to the X server; a\n"
                 "  preloaded library ends the program at its first xcb_put_image or xcb_shm_put_image;\n"
                 "  the median of %d runs, the two programs in turn (as every figure below)\n",

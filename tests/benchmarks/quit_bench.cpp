@@ -25,6 +25,7 @@
 #include "platform/core/registry.h"
 #include "process_usage.h"
 #include "program_folder.h"
+#include "support/program_fixture.h"
 #include "support/test_http_server.h"
 #include "support/wait_until.h"
 
@@ -57,12 +58,7 @@ public:
         const std::string base = server.url("");
         WriteProgramFolder(home_.path().toStdString(), std::stoi(base.substr(base.rfind(':') + 1)));
         Registry registry(config_.filePath("vesk-ticker").toStdString());
-        HKEY key = 0;
-        registry.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Vesk Ticker", 0, KEY_ALL_ACCESS_LEGACY, key);
-        for (const auto& [name, value] : settings)
-            registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
-                                    uint32_t(value.size() + 1));
-        registry.RegCloseKey(key);
+        StoreText(registry, "Software\\Vesk Ticker", settings);
         registry.Flush();
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

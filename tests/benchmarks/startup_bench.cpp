@@ -23,11 +23,13 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
 #include "gif_writer.h"
 #include "platform/core/registry.h"
+#include "process_ending.h"
 #include "process_usage.h"
 #include "support/animated_gif.h"
+#include "support/child_process.h"
+#include "support/program_fixture.h"
 #include "program_folder.h"
 #include "service.h"
 #include "support/x_desktop.h"
@@ -81,14 +83,6 @@ struct ChartWindow {
     std::function<void(const std::string& chartFile)> files;
 };
 
-void StoreText(Registry& registry, const char* keyPath, const char* name, const std::string& value) {
-    HKEY key = 0;
-    registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
-    registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
-                            uint32_t(value.size() + 1));
-    registry.RegCloseKey(key);
-}
-
 // Fresh program and settings folders for one run; removed afterwards.
 class TickerFolders {
 public:
@@ -99,9 +93,9 @@ public:
         WriteProgramFolder(home(), port);
 
         Registry registry(config() + "/vesk-ticker");
-        StoreText(registry, "Software\\Vesk Ticker", "Interval", interval);
+        StoreText(registry, "Software\\Vesk Ticker", {{"Interval", interval}});
         if (charts) {
-            StoreText(registry, "Software\\Vesk Ticker\\Charts", "StartUp", "True");
+            StoreText(registry, "Software\\Vesk Ticker\\Charts", {{"StartUp", "True"}});
             if (charts->files) charts->files(home() + "/chart.gif");
         }
         registry.Flush();
@@ -130,15 +124,14 @@ std::string ReadAll(const std::string& path) {
 // One ticker process against its own service and folders.
 class TickerRun {
 public:
-    TickerRun(const std::vector<std::pair<std::string, std::string>>& display, const std::string& interval,
+    TickerRun(const std::vector<std::string>& display, const std::string& interval,
               const std::optional<ChartWindow>& charts = std::nullopt)
         : folders_(watch_.port(), interval, charts) {
-        std::vector<std::pair<std::string, std::string>> changes = display;
-        changes.emplace_back("XDG_CONFIG_HOME", folders_.config());
-        changes.emplace_back("VESK_TICKER_HOME", folders_.home());
-        Environment env(changes);
+        std::vector<std::string> changes = display;
+        changes.push_back("XDG_CONFIG_HOME=" + folders_.config());
+        changes.push_back("VESK_TICKER_HOME=" + folders_.home());
         started_ = Clock::now();
-        pid_ = Spawn({VESK_TICKER_BINARY}, env.get(), folders_.log());
+        pid_ = StartProcess({VESK_TICKER_BINARY}, changes, folders_.log());
     }
     ~TickerRun() {
         if (pid_ > 0 && !finished_) Finish(pid_);
@@ -178,7 +171,7 @@ void PrintSpread(const char* what, std::vector<double> values, const char* unit)
                 median, values.back(), unit, n);
 }
 
-bool MeasureStartUp(const std::vector<std::pair<std::string, std::string>>& display) {
+bool MeasureStartUp(const std::vector<std::string>& display) {
     std::vector<double> times;
     int unclean = 0;
     for (int run = 0; run < kStartRuns; ++run) {
@@ -193,7 +186,7 @@ bool MeasureStartUp(const std::vector<std::pair<std::string, std::string>>& disp
     return true;
 }
 
-void MeasureMemory(const std::vector<std::pair<std::string, std::string>>& display) {
+void MeasureMemory(const std::vector<std::string>& display) {
     TickerRun ticker(display, "0");
     if (!ticker.FirstQuoteMs()) return;
     std::this_thread::sleep_for(kMemoryRun);
@@ -217,7 +210,7 @@ ProcessorUse ProcessorOver(pid_t pid, Clock::duration span) {
     return {CpuSeconds(pid) - before, Milliseconds(Clock::now() - from) / 1000};
 }
 
-void MeasureIdle(const std::vector<std::pair<std::string, std::string>>& display,
+void MeasureIdle(const std::vector<std::string>& display,
                  const std::string& interval, const char* what) {
     TickerRun ticker(display, interval);
     if (!ticker.FirstQuoteMs()) return;
@@ -230,7 +223,7 @@ void MeasureIdle(const std::vector<std::pair<std::string, std::string>>& display
 // Chart files that once took the memory or a core: with the chart window opened at start, the
 // peak memory and the processor time over a while once the first quote is sent (both windows
 // are up by then), against a start over no chart.gif at all.
-void MeasureChartFiles(const std::vector<std::pair<std::string, std::string>>& display) {
+void MeasureChartFiles(const std::vector<std::string>& display) {
     struct Case {
         const char* what;
         std::function<void(const std::string& chartFile)> files;
@@ -266,7 +259,7 @@ void MeasureChartFiles(const std::vector<std::pair<std::string, std::string>>& d
     }
 }
 
-void MeasureAll(const char* platform, const std::vector<std::pair<std::string, std::string>>& display) {
+void MeasureAll(const char* platform, const std::vector<std::string>& display) {
     std::printf("%s\n", platform);
     std::fflush(stdout);
     if (!MeasureStartUp(display)) return;
@@ -282,13 +275,13 @@ void MeasureAll(const char* platform, const std::vector<std::pair<std::string, s
 int main() {
     std::printf("\"first quote sent\" is when the service finished its first reply; add the "
                 "margin to the labels set, refresh_bench's BM_FirstQuoteOfAFreshProgram reply_to_shown_us\n\n");
-    MeasureAll("offscreen", {{"QT_QPA_PLATFORM", "offscreen"}});
+    MeasureAll("offscreen", {"QT_QPA_PLATFORM=offscreen"});
     XServer xvfb;
     if (xvfb.Display().empty()) {
         std::printf("\nXvfb: %s, skipped\n", xvfb.Failure().c_str());
         return 0;
     }
     std::printf("\n");
-    MeasureAll(("Xvfb " + xvfb.Display()).c_str(), {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", xvfb.Display()}});
+    MeasureAll(("Xvfb " + xvfb.Display()).c_str(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + xvfb.Display()});
     return 0;
 }

@@ -42,45 +42,57 @@ bool ExecutableOnPath(const std::string& name) {
     return false;
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& command,
-                         const std::vector<std::string>& env, int outputFd) {
+pid_t StartProcess(const std::vector<std::string>& command, const std::vector<std::string>& env,
+                   const std::string& outputFile, int outputFd) {
     std::vector<std::string> environment = MergedEnvironment(env);
     std::vector<char*> argv, envp;
     for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
-    const int devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     int failure[2];  // carries the errno of a failed exec; closes unread on success
-    if (devnull < 0 || pipe2(failure, O_CLOEXEC) != 0) return false;
+    if (input < 0 || output < 0 || pipe2(failure, O_CLOEXEC) != 0) {
+        if (input >= 0) close(input);
+        if (output >= 0) close(output);
+        return -1;
+    }
     const pid_t parent = getpid();
 
-    pid_ = fork();
-    if (pid_ == 0) {
+    pid_t pid = fork();
+    if (pid == 0) {
         // Only calls that are safe between fork and exec in a threaded process.
         setpgid(0, 0);
         // A test killed outright (a time-out) takes its servers with it.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(127);
         if (outputFd >= 0) dup2(outputFd, 3);
-        dup2(devnull, 0);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
+        dup2(input, 0);
+        dup2(output, 1);
+        dup2(output, 2);
         execvpe(argv[0], argv.data(), envp.data());
         const int error = errno;
         [[maybe_unused]] ssize_t written = write(failure[1], &error, sizeof error);
         _exit(127);
     }
-    close(devnull);
+    close(input);
+    close(output);
     close(failure[1]);
     int error = 0;
-    const bool execFailed = pid_ > 0 && read(failure[0], &error, sizeof error) > 0;
+    const bool execFailed = pid > 0 && read(failure[0], &error, sizeof error) > 0;
     close(failure[0]);
     if (execFailed) {
         int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
+        waitpid(pid, &status, 0);
+        pid = -1;
     }
+    return pid > 0 ? pid : -1;
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& command,
+                         const std::vector<std::string>& env, int outputFd) {
+    pid_ = StartProcess(command, env, "/dev/null", outputFd);
     return pid_ > 0;
 }
 

@@ -24,4 +24,9 @@ private:
     pid_t pid_ = -1;
 };
 
+// Starts command as ChildProcess does, its output and errors in a file written afresh; the
+// caller ends it and waits for it. Its pid, or -1 when it did not start.
+pid_t StartProcess(const std::vector<std::string>& command, const std::vector<std::string>& env,
+                   const std::string& outputFile, int outputFd = -1);
+
 bool ExecutableOnPath(const std::string& name);

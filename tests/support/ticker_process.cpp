@@ -11,19 +11,6 @@
 #include "support/program_fixture.h"
 #include "support/wait_until.h"
 
-namespace {
-
-// Which signals the process catches, from its status in /proc; none before it runs.
-uint64_t CaughtSignals(qint64 pid) {
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
-        if (line.startsWith("SigCgt:")) return line.mid(7).trimmed().toULongLong(nullptr, 16);
-    return 0;
-}
-
-}  // namespace
-
 TickerProcessTest::TickerProcessTest() {
     const std::string port = std::to_string(QUrl(server.url("/").c_str()).port());
     Write(home, "vesk-ticker.conf", "[Hosts]\nQuoteHost=127.0.0.1:" + port + "\n");
@@ -57,12 +44,7 @@ std::string TickerProcessTest::settingsFolder() const { return config.filePath("
 
 void TickerProcessTest::Store(std::vector<std::pair<std::string, std::string>> values, std::string_view keyPath) {
     Registry registry(settingsFolder());
-    HKEY key = 0;
-    registry.RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, KEY_ALL_ACCESS_LEGACY, key);
-    for (const auto& [name, value] : values)
-        registry.RegSetValueExA(key, name, REG_SZ, reinterpret_cast<const uint8_t*>(value.c_str()),
-                                uint32_t(value.size() + 1));
-    registry.RegCloseKey(key);
+    StoreText(registry, keyPath, values);
 }
 
 std::string TickerProcessTest::Stored(const char* name, std::string_view keyPath) {

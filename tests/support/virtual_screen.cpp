@@ -1,29 +1,13 @@
 #include "support/virtual_screen.h"
 
-#include <QStandardPaths>
-
-#include <sys/prctl.h>
-
-#include <csignal>
+#include <QProcess>
 
 namespace {
-constexpr int kStartMs = 10000;
+constexpr int kXdotoolMs = 10000;
 }
 
 VirtualScreen::VirtualScreen() {
-    if (QStandardPaths::findExecutable("Xvfb").isEmpty() || QStandardPaths::findExecutable("xdotool").isEmpty())
-        return;
-    // A test program that aborts takes its server with it.
-    xvfb_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    // Xvfb picks a free display and names it on its output once it takes connections.
-    xvfb_.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"});
-    if (xvfb_.waitForStarted() && xvfb_.waitForReadyRead(kStartMs)) display_ = ":" + xvfb_.readLine().trimmed();
-}
-
-VirtualScreen::~VirtualScreen() {
-    if (xvfb_.state() == QProcess::NotRunning) return;
-    xvfb_.terminate();
-    if (!xvfb_.waitForFinished(kStartMs)) xvfb_.kill();
+    if (ExecutableOnPath("xdotool")) display_ = QString::fromStdString(server_.Display());
 }
 
 QString VirtualScreen::Xdotool(const QStringList& arguments) const {
@@ -32,7 +16,7 @@ QString VirtualScreen::Xdotool(const QStringList& arguments) const {
     env.insert("DISPLAY", display_);
     xdotool.setProcessEnvironment(env);
     xdotool.start("xdotool", arguments);
-    xdotool.waitForFinished(kStartMs);
+    xdotool.waitForFinished(kXdotoolMs);
     return QString::fromUtf8(xdotool.readAllStandardOutput()).trimmed();
 }
 

@@ -2,16 +2,14 @@
 // An X server of its own for a test that must use the program as a user does, with xdotool to
 // move its mouse and press its keys. Without Xvfb or xdotool there is none.
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include "support/x_desktop.h"
 
 class VirtualScreen {
 public:
     VirtualScreen();
-    ~VirtualScreen();
-    VirtualScreen(const VirtualScreen&) = delete;
-    VirtualScreen& operator=(const VirtualScreen&) = delete;
 
     // ":N", or empty when there is no server or no xdotool.
     const QString& display() const { return display_; }
@@ -23,6 +21,6 @@ public:
     void PressIn(const QString& window, const QString& key) const;
 
 private:
-    QProcess xvfb_;
+    XServer server_;
     QString display_;
 };
