@@ -213,9 +213,14 @@ TEST_P(PanelTest, AChartWindowDroppedUnderTheHeldTickerDocksFlush) {
     // Dropped 5 px below the ticker's bottom edge and 3 px right of its left edge: within
     // the snap distance of both.
     const int under = kPanelHeight + kFullHeight;
+    // Each step waits for the window to be there, as a hand's moves are slower than the
+    // manager's answers: a drop that overtakes them is not what this test is about.
     Press(charts.picTop.Widget(), {60, 8}, from);
     MoveTo({200, 300});
+    ASSERT_TRUE(WaitUntil([&] { return Settled(charts, {200, 300}); }, kDeadlineMs)) << Places(charts);
+    // Close enough to snap: the drag puts it flush under the ticker already.
     MoveTo({303, under + 5});
+    ASSERT_TRUE(WaitUntil([&] { return Settled(charts, {300, under}); }, kDeadlineMs)) << Places(charts);
     Release();
 
     ASSERT_NO_FATAL_FAILURE(WaitUntilStackedAt({300, kPanelHeight}));
