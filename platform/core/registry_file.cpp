@@ -148,18 +148,20 @@ const KeyTable& RegistryFile::Keys() {
     return keys_;
 }
 
-bool RegistryFile::Update(const KeyChange& change) {
+bool RegistryFile::Update(KeyChange change) {
     // What the file holds already needs neither the lock nor a write.
     if (mayWrite_ && pending_.empty() && !memoryAhead_ && Check() == Since::Same && Holds(keys_, change)) return true;
     const auto same = std::find_if(pending_.begin(), pending_.end(),
                                    [&](const KeyChange& other) { return SameTarget(other, change); });
+    const auto index = size_t(same - pending_.begin());
     if (same == pending_.end()) {
-        pending_.push_back(change);
+        pending_.push_back(std::move(change));
     } else {
-        *same = change;
+        *same = std::move(change);
     }
     if (Save()) return true;
-    Apply(keys_, change);
+    // A failed save leaves what is pending as it was.
+    Apply(keys_, pending_[index]);
     memoryAhead_ = true;
     return false;
 }
@@ -255,11 +257,8 @@ bool RegistryFile::Save() {
     }
     std::string text;
     for (const KeyChange& change : pending_) {
-        if (!Apply(keys_, change)) continue;
         // Written with the case the key and the name were first stored with.
-        const auto key = keys_.find(change.key);
-        AppendChange(text, key->first, change.value ? key->second.find(change.name)->first : "",
-                     change.value);
+        if (const auto stored = Apply(keys_, change)) AppendChange(text, stored->key, stored->name, change.value);
     }
     if (!text.empty()) {
         if (!mayWrite_) {

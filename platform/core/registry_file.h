@@ -37,7 +37,7 @@ public:
     // Applies change to the keys and to the file. When it is not in the file (the write
     // failed, which is told once, or another copy holds the lock) it lasts in memory, is
     // tried again with every later change and Flush, and the result is false.
-    bool Update(const KeyChange& change);
+    bool Update(KeyChange change);
     // Tries again what is not in the file, rewrites the file once it has grown, and puts
     // what is on the disk. Meant for moments when the program is idle.
     void Flush();

@@ -78,17 +78,17 @@ bool Holds(const KeyTable& keys, const KeyChange& change) {
     return value != key->second.end() && value->second == *change.value;
 }
 
-bool Apply(KeyTable& keys, const KeyChange& change) {
+std::optional<StoredAs> Apply(KeyTable& keys, const KeyChange& change) {
     if (!change.value) {
-        if (KeyExists(keys, change.key)) return false;
-        keys.try_emplace(change.key);
-        return true;
+        if (KeyExists(keys, change.key)) return std::nullopt;
+        return StoredAs{keys.try_emplace(change.key).first->first, {}};
     }
     // The key and the value looked up once each: every write of a drag step comes here.
-    RegistryValues& values = keys.try_emplace(change.key).first->second;
-    const auto [value, added] = values.try_emplace(change.name, *change.value);
-    if (added) return true;
-    if (value->second == *change.value) return false;
-    value->second = *change.value;
-    return true;
+    const auto key = keys.try_emplace(change.key).first;
+    const auto [value, added] = key->second.try_emplace(change.name, *change.value);
+    if (!added) {
+        if (value->second == *change.value) return std::nullopt;
+        value->second = *change.value;
+    }
+    return StoredAs{key->first, value->first};
 }

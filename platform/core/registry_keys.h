@@ -43,5 +43,9 @@ bool IsValueName(std::string_view name);
 bool KeyExists(const KeyTable& keys, std::string_view path);
 // Whether keys hold change already, so that applying it would change nothing.
 bool Holds(const KeyTable& keys, const KeyChange& change);
-// Applies change to keys; whether that changed them.
-bool Apply(KeyTable& keys, const KeyChange& change);
+// The key path and value name a change went to, in the case they were first stored with.
+struct StoredAs {
+    std::string_view key, name;
+};
+// Applies change to keys; none when that changed nothing.
+std::optional<StoredAs> Apply(KeyTable& keys, const KeyChange& change);
