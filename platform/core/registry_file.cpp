@@ -339,6 +339,7 @@ void RegistryFile::Load(Lock lock) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     keys_.clear();
+    ++loads_;
     present_ = false;
     end_ = 0;
     writeError_ = 0;
