@@ -255,17 +255,17 @@ bool RegistryFile::Save() {
     } else {
         CatchUp();
     }
-    std::string text;
+    lines_.clear();
     for (const KeyChange& change : pending_) {
         // Written with the case the key and the name were first stored with.
-        if (const auto stored = Apply(keys_, change)) AppendChange(text, stored->key, stored->name, change.value);
+        if (const auto stored = Apply(keys_, change)) AppendChange(lines_, stored->key, stored->name, change.value);
     }
-    if (!text.empty()) {
+    if (!lines_.empty()) {
         if (!mayWrite_) {
             memoryAhead_ = true;
             return false;
         }
-        const WriteResult appended = Append(text);
+        const WriteResult appended = Append(lines_);
         if (appended.HasFailed()) {
             memoryAhead_ = true;
             if (!toldWriteFailure_) {

@@ -94,6 +94,7 @@ private:
     KeyTable keys_;
     uint64_t loads_ = 0;
     std::vector<KeyChange> pending_;  // not in the file yet
+    std::string lines_;  // what a save appends, its room kept: a drag saves at every step
     bool memoryAhead_ = false;  // keys_ holds changes that the file does not
     bool mayWrite_ = true;  // false without a folder, or with a broken file left in place
     bool lockBusy_ = false;  // a wait for the lock ran out; only tries until it is had
