@@ -33,7 +33,7 @@ public:
         return found == handles.end() ? nullptr : &found->second;
     }
 
-    HKEY Open(const std::string& path, const RegistryValues* values) {
+    HKEY Open(const OpenKey& at) {
         const HKEY handle = nextHandle++;
         OpenKey* key = nullptr;
         if (closed.empty()) {
@@ -42,9 +42,9 @@ public:
             closed.key() = handle;
             key = &handles.insert(std::move(closed)).position->second;
         }
-        key->path = path;  // into the room of the last one closed
-        key->values = values;
-        key->loads = file.Loads();
+        key->path = at.path;  // into the room of the last one closed
+        key->values = at.values;
+        key->loads = at.loads;
         return handle;
     }
 
@@ -66,16 +66,18 @@ public:
         return key.values;
     }
 
-    // The path of subKey below parent, kept for the last pair asked: a drag step opens the
-    // same key for every setting it reads and writes, and closes it again.
-    const std::optional<std::string>& PathOf(std::string_view parent, std::string_view subKey) {
+    // The key subKey below parent, none for a bad path; kept with its place in the table for
+    // the last pair asked: a drag step opens the same key for every setting it reads and
+    // writes, and closes it again.
+    OpenKey* KeyAt(std::string_view parent, std::string_view subKey) {
         if (!lastAsked || parent != lastParent || subKey != lastSubKey) {
             lastParent.assign(parent);
             lastSubKey.assign(subKey);
-            lastPath = KeyPath(parent, subKey);
+            auto path = KeyPath(parent, subKey);
+            lastKey = path ? std::optional<OpenKey>(OpenKey{std::move(*path)}) : std::nullopt;
             lastAsked = true;
         }
-        return lastPath;
+        return lastKey ? &*lastKey : nullptr;
     }
 
     RegistryFile file;
@@ -87,7 +89,7 @@ private:
     decltype(handles)::node_type closed;  // the last one closed, its room kept for the next open
     bool lastAsked = false;
     std::string lastParent, lastSubKey;
-    std::optional<std::string> lastPath;
+    std::optional<OpenKey> lastKey;
 };
 
 Registry::Registry(std::string settingsFolder)
@@ -118,10 +120,10 @@ LONG Registry::RegCreateKeyExA(HKEY root, std::string_view subKey, uint32_t /*op
     result = 0;
     const OpenKey* parent = store_->Resolve(root);
     if (!parent) return ERROR_INVALID_HANDLE;
-    const auto& path = store_->PathOf(parent->path, subKey);
-    if (!path) return ERROR_BAD_PATHNAME;
-    const bool written = KeyExists(store_->file.Keys(), *path) || store_->file.Update({*path, {}, {}});
-    result = store_->Open(*path, nullptr);
+    const OpenKey* key = store_->KeyAt(parent->path, subKey);
+    if (!key) return ERROR_BAD_PATHNAME;
+    const bool written = KeyExists(store_->file.Keys(), key->path) || store_->file.Update({key->path, {}, {}});
+    result = store_->Open(*key);
     return written ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
@@ -130,12 +132,10 @@ LONG Registry::RegOpenKeyExA(HKEY root, std::string_view subKey, uint32_t /*samD
     result = 0;
     const OpenKey* parent = store_->Resolve(root);
     if (!parent) return ERROR_INVALID_HANDLE;
-    const auto& path = store_->PathOf(parent->path, subKey);
-    if (!path) return ERROR_BAD_PATHNAME;
-    const KeyTable& keys = store_->file.Keys();
-    const auto found = keys.find(*path);
-    if (found == keys.end() && !KeyExists(keys, *path)) return ERROR_FILE_NOT_FOUND;
-    result = store_->Open(*path, found == keys.end() ? nullptr : &found->second);
+    OpenKey* key = store_->KeyAt(parent->path, subKey);
+    if (!key) return ERROR_BAD_PATHNAME;
+    if (!store_->ValuesOf(*key) && !KeyExists(store_->file.Keys(), key->path)) return ERROR_FILE_NOT_FOUND;
+    result = store_->Open(*key);
     return ERROR_SUCCESS;
 }
 
