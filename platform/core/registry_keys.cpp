@@ -18,22 +18,6 @@ bool IsControlByte(char c) {
 
 }  // namespace
 
-bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
-    const size_t common = std::min(a.size(), b.size());
-    size_t i = 0;
-    // Equal bytes are equal letters: the long shared start of two key paths, which every
-    // lookup of a setting meets, is passed over eight bytes at a time.
-    for (; i + 8 <= common && std::memcmp(a.data() + i, b.data() + i, 8) == 0; i += 8) {
-    }
-    for (; i < common; ++i) {
-        if (a[i] == b[i]) continue;
-        const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
-        const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
-
 bool FitsOnOneLine(std::string_view text) { return std::none_of(text.begin(), text.end(), IsControlByte); }
 
 bool IsValueName(std::string_view name) { return name.size() <= kMaxValueNameLength && FitsOnOneLine(name); }
