@@ -12,28 +12,39 @@
 #include "platform/core/registry_file.h"
 #include "platform/core/registry_keys.h"
 
+// An open key by its path, not by its place in the table, because another copy of the
+// program may replace the whole table under it.
+struct OpenKey {
+    std::string path;
+    // Where its values were found, good while the table has not been read anew; a drag step
+    // reads a value through each key it opens.
+    const RegistryValues* values = nullptr;
+    uint64_t loads = 0;
+};
+
 class RegistryStore {
 public:
     explicit RegistryStore(std::string settingsFolder) : file(std::move(settingsFolder)) {}
 
-    // The key path of HKEY_CURRENT_USER ("") or of an open key; none for anything else.
-    // Handles keep paths, not keys, because another copy of the program may replace the
-    // whole table under them.
-    const std::string* Resolve(HKEY handle) const {
-        if (handle == HKEY_CURRENT_USER) return &rootPath;
+    // HKEY_CURRENT_USER or an open key; none for anything else.
+    OpenKey* Resolve(HKEY handle) {
+        if (handle == HKEY_CURRENT_USER) return &root;
         const auto found = handles.find(handle);
         return found == handles.end() ? nullptr : &found->second;
     }
 
-    HKEY Open(const std::string& path) {
+    HKEY Open(const OpenKey& at) {
         const HKEY handle = nextHandle++;
+        OpenKey* key = nullptr;
         if (closed.empty()) {
-            handles.emplace(handle, path);
+            key = &handles[handle];
         } else {
             closed.key() = handle;
-            closed.mapped() = path;
-            handles.insert(std::move(closed));
+            key = &handles.insert(std::move(closed)).position->second;
         }
+        key->path = at.path;  // into the room of the last one closed
+        key->values = at.values;
+        key->loads = at.loads;
         return handle;
     }
 
@@ -44,28 +55,41 @@ public:
         return ERROR_SUCCESS;
     }
 
-    // The path of subKey below parent, kept for the last pair asked: a drag step opens the
-    // same key for every setting it reads and writes, and closes it again.
-    const std::optional<std::string>& PathOf(std::string_view parent, std::string_view subKey) {
+    // The values of an open key, looked up again only once the table has been read anew.
+    const RegistryValues* ValuesOf(OpenKey& key) {
+        const KeyTable& keys = file.Keys();  // first, for it may read the table anew
+        if (!key.values || key.loads != file.Loads()) {
+            const auto found = keys.find(key.path);
+            key.values = found == keys.end() ? nullptr : &found->second;
+            key.loads = file.Loads();
+        }
+        return key.values;
+    }
+
+    // The key subKey below parent, none for a bad path; kept with its place in the table for
+    // the last pair asked: a drag step opens the same key for every setting it reads and
+    // writes, and closes it again.
+    OpenKey* KeyAt(std::string_view parent, std::string_view subKey) {
         if (!lastAsked || parent != lastParent || subKey != lastSubKey) {
             lastParent.assign(parent);
             lastSubKey.assign(subKey);
-            lastPath = KeyPath(parent, subKey);
+            auto path = KeyPath(parent, subKey);
+            lastKey = path ? std::optional<OpenKey>(OpenKey{std::move(*path)}) : std::nullopt;
             lastAsked = true;
         }
-        return lastPath;
+        return lastKey ? &*lastKey : nullptr;
     }
 
     RegistryFile file;
-    const std::string rootPath;  // of HKEY_CURRENT_USER
-    std::unordered_map<HKEY, std::string> handles;
+    OpenKey root;  // HKEY_CURRENT_USER, the key ""
+    std::unordered_map<HKEY, OpenKey> handles;
     HKEY nextHandle = 0x100;
 
 private:
     decltype(handles)::node_type closed;  // the last one closed, its room kept for the next open
     bool lastAsked = false;
     std::string lastParent, lastSubKey;
-    std::optional<std::string> lastPath;
+    std::optional<OpenKey> lastKey;
 };
 
 Registry::Registry(std::string settingsFolder)
@@ -94,36 +118,35 @@ std::string SettingsFolder() {
 LONG Registry::RegCreateKeyExA(HKEY root, std::string_view subKey, uint32_t /*options*/,
                                uint32_t /*samDesired*/, HKEY& result) {
     result = 0;
-    const std::string* parent = store_->Resolve(root);
+    const OpenKey* parent = store_->Resolve(root);
     if (!parent) return ERROR_INVALID_HANDLE;
-    const auto& path = store_->PathOf(*parent, subKey);
-    if (!path) return ERROR_BAD_PATHNAME;
-    const bool written = KeyExists(store_->file.Keys(), *path) || store_->file.Update({*path, {}, {}});
-    result = store_->Open(*path);
+    const OpenKey* key = store_->KeyAt(parent->path, subKey);
+    if (!key) return ERROR_BAD_PATHNAME;
+    const bool written = KeyExists(store_->file.Keys(), key->path) || store_->file.Update({key->path, {}, {}});
+    result = store_->Open(*key);
     return written ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 LONG Registry::RegOpenKeyExA(HKEY root, std::string_view subKey, uint32_t /*samDesired*/,
                              HKEY& result) {
     result = 0;
-    const std::string* parent = store_->Resolve(root);
+    const OpenKey* parent = store_->Resolve(root);
     if (!parent) return ERROR_INVALID_HANDLE;
-    const auto& path = store_->PathOf(*parent, subKey);
-    if (!path) return ERROR_BAD_PATHNAME;
-    if (!KeyExists(store_->file.Keys(), *path)) return ERROR_FILE_NOT_FOUND;
-    result = store_->Open(*path);
+    OpenKey* key = store_->KeyAt(parent->path, subKey);
+    if (!key) return ERROR_BAD_PATHNAME;
+    if (!store_->ValuesOf(*key) && !KeyExists(store_->file.Keys(), key->path)) return ERROR_FILE_NOT_FOUND;
+    result = store_->Open(*key);
     return ERROR_SUCCESS;
 }
 
 LONG Registry::RegQueryValueExA(HKEY key, std::string_view valueName, uint32_t* type,
                                 uint8_t* data, uint32_t& length) {
-    const std::string* path = store_->Resolve(key);
-    if (!path) return ERROR_INVALID_HANDLE;
-    const KeyTable& keys = store_->file.Keys();
-    const auto found = keys.find(*path);
-    if (found == keys.end()) return ERROR_FILE_NOT_FOUND;
-    const auto value = found->second.find(valueName);
-    if (value == found->second.end()) return ERROR_FILE_NOT_FOUND;
+    OpenKey* open = store_->Resolve(key);
+    if (!open) return ERROR_INVALID_HANDLE;
+    const RegistryValues* values = store_->ValuesOf(*open);
+    if (!values) return ERROR_FILE_NOT_FOUND;
+    const auto value = values->find(valueName);
+    if (value == values->end()) return ERROR_FILE_NOT_FOUND;
     const auto& bytes = value->second.data;
     const auto stored = static_cast<uint32_t>(bytes.size());
     if (type) *type = value->second.type;
@@ -137,10 +160,10 @@ LONG Registry::RegQueryValueExA(HKEY key, std::string_view valueName, uint32_t* 
 
 LONG Registry::RegSetValueExA(HKEY key, std::string_view valueName, uint32_t type,
                               const uint8_t* data, uint32_t length) {
-    const std::string* path = store_->Resolve(key);
-    if (!path) return ERROR_INVALID_HANDLE;
+    const OpenKey* open = store_->Resolve(key);
+    if (!open) return ERROR_INVALID_HANDLE;
     if (!IsValueName(valueName) || (!data && length > 0)) return ERROR_INVALID_PARAMETER;
-    const bool written = store_->file.Update({*path, std::string(valueName),
+    const bool written = store_->file.Update({open->path, std::string(valueName),
                                               RegistryValue{type, {data, data + length}}});
     return written ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }

@@ -148,18 +148,20 @@ const KeyTable& RegistryFile::Keys() {
     return keys_;
 }
 
-bool RegistryFile::Update(const KeyChange& change) {
+bool RegistryFile::Update(KeyChange change) {
     // What the file holds already needs neither the lock nor a write.
     if (mayWrite_ && pending_.empty() && !memoryAhead_ && Check() == Since::Same && Holds(keys_, change)) return true;
     const auto same = std::find_if(pending_.begin(), pending_.end(),
                                    [&](const KeyChange& other) { return SameTarget(other, change); });
+    const auto index = size_t(same - pending_.begin());
     if (same == pending_.end()) {
-        pending_.push_back(change);
+        pending_.push_back(std::move(change));
     } else {
-        *same = change;
+        *same = std::move(change);
     }
     if (Save()) return true;
-    Apply(keys_, change);
+    // A failed save leaves what is pending as it was.
+    Apply(keys_, pending_[index]);
     memoryAhead_ = true;
     return false;
 }
@@ -253,20 +255,17 @@ bool RegistryFile::Save() {
     } else {
         CatchUp();
     }
-    std::string text;
+    lines_.clear();
     for (const KeyChange& change : pending_) {
-        if (!Apply(keys_, change)) continue;
         // Written with the case the key and the name were first stored with.
-        const auto key = keys_.find(change.key);
-        AppendChange(text, key->first, change.value ? key->second.find(change.name)->first : "",
-                     change.value);
+        if (const auto stored = Apply(keys_, change)) AppendChange(lines_, stored->key, stored->name, change.value);
     }
-    if (!text.empty()) {
+    if (!lines_.empty()) {
         if (!mayWrite_) {
             memoryAhead_ = true;
             return false;
         }
-        const WriteResult appended = Append(text);
+        const WriteResult appended = Append(lines_);
         if (appended.HasFailed()) {
             memoryAhead_ = true;
             if (!toldWriteFailure_) {
@@ -340,6 +339,7 @@ void RegistryFile::Load(Lock lock) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     keys_.clear();
+    ++loads_;
     present_ = false;
     end_ = 0;
     writeError_ = 0;

@@ -34,10 +34,13 @@ public:
 
     // The keys as the file holds them now; valid until the next call.
     const KeyTable& Keys();
+    // Changes when the keys are read anew, the only time a key leaves them: a place found in
+    // Keys() stays good while this stays the same.
+    uint64_t Loads() const { return loads_; }
     // Applies change to the keys and to the file. When it is not in the file (the write
     // failed, which is told once, or another copy holds the lock) it lasts in memory, is
     // tried again with every later change and Flush, and the result is false.
-    bool Update(const KeyChange& change);
+    bool Update(KeyChange change);
     // Tries again what is not in the file, rewrites the file once it has grown, and puts
     // what is on the disk. Meant for moments when the program is idle.
     void Flush();
@@ -89,7 +92,9 @@ private:
     int64_t rewrittenSize_ = 0;  // its size when last written whole
     int writeError_ = 0;  // why it could only be opened for reading
     KeyTable keys_;
+    uint64_t loads_ = 0;
     std::vector<KeyChange> pending_;  // not in the file yet
+    std::string lines_;  // what a save appends, its room kept: a drag saves at every step
     bool memoryAhead_ = false;  // keys_ holds changes that the file does not
     bool mayWrite_ = true;  // false without a folder, or with a broken file left in place
     bool lockBusy_ = false;  // a wait for the lock ran out; only tries until it is had

@@ -18,22 +18,6 @@ bool IsControlByte(char c) {
 
 }  // namespace
 
-bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
-    const size_t common = std::min(a.size(), b.size());
-    size_t i = 0;
-    // Equal bytes are equal letters: the long shared start of two key paths, which every
-    // lookup of a setting meets, is passed over eight bytes at a time.
-    for (; i + 8 <= common && std::memcmp(a.data() + i, b.data() + i, 8) == 0; i += 8) {
-    }
-    for (; i < common; ++i) {
-        if (a[i] == b[i]) continue;
-        const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
-        const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
-        if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-}
-
 bool FitsOnOneLine(std::string_view text) { return std::none_of(text.begin(), text.end(), IsControlByte); }
 
 bool IsValueName(std::string_view name) { return name.size() <= kMaxValueNameLength && FitsOnOneLine(name); }
@@ -78,17 +62,17 @@ bool Holds(const KeyTable& keys, const KeyChange& change) {
     return value != key->second.end() && value->second == *change.value;
 }
 
-bool Apply(KeyTable& keys, const KeyChange& change) {
+std::optional<StoredAs> Apply(KeyTable& keys, const KeyChange& change) {
     if (!change.value) {
-        if (KeyExists(keys, change.key)) return false;
-        keys.try_emplace(change.key);
-        return true;
+        if (KeyExists(keys, change.key)) return std::nullopt;
+        return StoredAs{keys.try_emplace(change.key).first->first, {}};
     }
     // The key and the value looked up once each: every write of a drag step comes here.
-    RegistryValues& values = keys.try_emplace(change.key).first->second;
-    const auto [value, added] = values.try_emplace(change.name, *change.value);
-    if (added) return true;
-    if (value->second == *change.value) return false;
-    value->second = *change.value;
-    return true;
+    const auto key = keys.try_emplace(change.key).first;
+    const auto [value, added] = key->second.try_emplace(change.name, *change.value);
+    if (!added) {
+        if (value->second == *change.value) return std::nullopt;
+        value->second = *change.value;
+    }
+    return StoredAs{key->first, value->first};
 }

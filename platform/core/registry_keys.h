@@ -3,16 +3,35 @@
 // the root), each with its values. Paths and names are looked up without regard to ASCII
 // case and keep the case they were first stored with.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/ascii_case.h"
+
 struct CaseInsensitiveLess {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const;
+    // In the header, so that each lookup of a setting compares without a call per step.
+    bool operator()(std::string_view a, std::string_view b) const {
+        const size_t common = std::min(a.size(), b.size());
+        size_t i = 0;
+        // Equal bytes are equal letters: the long shared start of two key paths, which every
+        // lookup of a setting meets, is passed over eight bytes at a time.
+        for (; i + 8 <= common && std::memcmp(a.data() + i, b.data() + i, 8) == 0; i += 8) {
+        }
+        for (; i < common; ++i) {
+            if (a[i] == b[i]) continue;
+            const auto x = static_cast<unsigned char>(AsciiLower(a[i]));
+            const auto y = static_cast<unsigned char>(AsciiLower(b[i]));
+            if (x != y) return x < y;
+        }
+        return a.size() < b.size();
+    }
 };
 
 struct RegistryValue {
@@ -43,5 +62,9 @@ bool IsValueName(std::string_view name);
 bool KeyExists(const KeyTable& keys, std::string_view path);
 // Whether keys hold change already, so that applying it would change nothing.
 bool Holds(const KeyTable& keys, const KeyChange& change);
-// Applies change to keys; whether that changed them.
-bool Apply(KeyTable& keys, const KeyChange& change);
+// The key path and value name a change went to, in the case they were first stored with.
+struct StoredAs {
+    std::string_view key, name;
+};
+// Applies change to keys; none when that changed nothing.
+std::optional<StoredAs> Apply(KeyTable& keys, const KeyChange& change);

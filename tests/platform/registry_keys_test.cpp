@@ -108,7 +108,7 @@ TEST(ApplyTest, ChangesOnlyWhatDiffersAndKeepsTheFirstCase) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.change.key + " " + step.change.name);
-        EXPECT_EQ(Apply(keys, step.change), step.changed);
+        EXPECT_EQ(Apply(keys, step.change).has_value(), step.changed);
         EXPECT_TRUE(Holds(keys, step.change));
     }
     ASSERT_EQ(keys.size(), 2u);
