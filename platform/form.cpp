@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/command_button.h"
@@ -269,16 +270,27 @@ Form* Form::ActiveForm() const {
 
 void Form::ApplyGeometry() {
     if (!window_) return;
-    // Before the move: Qt reports it at once, and that report must count as our own.
     askedLeft_ = left_;
     askedTop_ = top_;
     float tx = runtime_.TwipsPerPixelX(), ty = runtime_.TwipsPerPixelY();
     int width = Pixels(width_, tx), height = Pixels(height_, ty);
-    window_->move(Pixels(left_, tx), Pixels(top_, ty));
+    PixelPlace place{Pixels(left_, tx), Pixels(top_, ty)};
+    // A hidden window's place is no request, and one for where it already is gets no answer.
+    if (!window_->isVisible()) {
+        unanswered_.clear();
+    } else if (window_->pos() != QPoint(place.x, place.y) &&
+               (unanswered_.empty() || unanswered_.back() != place)) {
+        unanswered_.push_back(place);
+        if (unanswered_.size() > kMaxUnanswered) unanswered_.pop_front();
+        lastHeard_.reset();
+    }
+    asking_ = true;
+    window_->move(place.x, place.y);
     window_->SetClientSize(width, height);
     if (borderStyle != BorderStyle::Sizable) {
         window_->setFixedSize(width, height + window_->MenuBarHeight());
     }
+    asking_ = false;
 }
 
 // Where the window system places shown windows itself (Wayland), a move asked for does not
@@ -288,7 +300,7 @@ bool Form::KeepsPlace() const { return visible_ && !WindowsArePlaceable(); }
 // Only a pixel place other than the one asked for is news: the twips asked for stay exact.
 // Where windows are placed by the window system alone, what it reports is no place at all.
 void Form::WindowMoved(QPoint at) {
-    if (!WindowsArePlaceable()) return;
+    if (!WindowsArePlaceable() || asking_ || IsStale({at.x(), at.y()})) return;
     float tx = runtime_.TwipsPerPixelX(), ty = runtime_.TwipsPerPixelY();
     float left = at.x() == Pixels(askedLeft_, tx) ? askedLeft_ : float(at.x()) * tx;
     float top = at.y() == Pixels(askedTop_, ty) ? askedTop_ : float(at.y()) * ty;
@@ -297,6 +309,18 @@ void Form::WindowMoved(QPoint at) {
     left_ = left;
     top_ = top;
     if (OnMovedBySystem) OnMovedBySystem(fromLeft, fromTop);
+}
+
+// A report that matches no place asked for is the manager's answer to the oldest request:
+// it kept the window elsewhere. Either way the requests before the one answered are done.
+bool Form::IsStale(PixelPlace at) {
+    if (at == lastHeard_) return true;
+    lastHeard_ = at;
+    if (unanswered_.empty()) return false;
+    auto answered = std::find(unanswered_.begin(), unanswered_.end(), at);
+    unanswered_.erase(unanswered_.begin(),
+                      answered == unanswered_.end() ? unanswered_.begin() + 1 : answered + 1);
+    return !unanswered_.empty();
 }
 
 void Form::setLeft(float left) {

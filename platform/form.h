@@ -4,6 +4,7 @@
 // Form_Unload and destroys the controls, Release runs Form_Terminate. Positions and sizes
 // are twips.
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,6 +135,18 @@ private:
     float left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     // The place last asked for: a report of it is our own move, which keeps the exact twips.
     float askedLeft_ = 0, askedTop_ = 0;
+    // Pixel places asked for whose answer has not come yet, oldest first. A manager answers
+    // each request in turn, so during a fast drag the answer to an earlier one is no news.
+    struct PixelPlace {
+        int x = 0, y = 0;
+        friend bool operator==(const PixelPlace&, const PixelPlace&) = default;
+    };
+    std::deque<PixelPlace> unanswered_;
+    static constexpr size_t kMaxUnanswered = 32;  // a request that changes nothing gets no answer
+    bool asking_ = false;  // Qt reports a move at once, before the window system has a say
+    // Qt passes a manager's report on after the manager's own filter heard it.
+    std::optional<PixelPlace> lastHeard_;
+    bool IsStale(PixelPlace at);
     std::string caption_;
     int mousePointer_ = 0;
     std::optional<Color> backColor_;

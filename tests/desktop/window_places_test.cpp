@@ -159,6 +159,39 @@ private:
     int y_;
 };
 
+using FastDragTest = WindowPlaceTest;
+
+// A drag faster than the manager's answers: each answer comes after the program has asked
+// for a newer place, and an answer overtaken so is no move of the system's. The window never
+// leaves the place the drag put it, by the form's word, and ends there.
+TEST_P(FastDragTest, TheManagersLateAnswersDoNotMoveTheChartWindowBack) {
+    ShowTickerAt({300, 200}, WithCharts::No);
+    Charts& charts = program().charts();
+    charts.Show();
+    ASSERT_TRUE(WaitUntil([&] { return places().Where(XId(charts)).has_value(); }, kDeadlineMs));
+    std::vector<std::string> movedBack;
+    charts.OnMovedBySystem = [&](float, float) { movedBack.push_back(Places(charts)); };
+    const bool answers = GetParam().has_value();
+
+    for (int i = 0; i < 30; ++i) {
+        XPlace from{int(charts.Left()) / kTwipsPerPixel, int(charts.Top()) / kTwipsPerPixel};
+        const XPlace to{900, 450 + i % 2 * 20};
+        const QWidget* window = TopLevel(charts);
+        ManagerWord answer(XId(charts), to.y + window->geometry().y() - window->pos().y());
+        Press(charts.picTop.Widget(), {60, 8}, from);
+        MoveTo({760, 600 + i % 2 * 20});
+        MoveTo(to);
+        Release();
+        ASSERT_TRUE(WaitUntil([&] { return Settled(charts, to) && (!answers || answer.told); },
+                              kDeadlineMs))
+            << "drag " << i << ": " << Places(charts);
+        ASSERT_TRUE(movedBack.empty()) << "drag " << i << ": " << movedBack.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desks, FastDragTest,
+                         ::testing::Values(Desk(), Desk(Manager::Xfwm4)), DesktopTest::DeskName);
+
 // xfwm4 keeps windows out of a panel's strut: a window asked to go into the panel is held
 // just under it.
 class PanelTest : public WindowPlaceTest {
